@@ -1,0 +1,65 @@
+#include "hooks/install_hooks.h"
+
+#include <string.h>
+
+#include <windows.h>
+
+#include "hooks/redirect_call.h"
+#include "render/clock_text_hooks.h"
+#include "render/draw_clock_hook.h"
+
+// In the clock routine the sites run in the order scale, format, colour, print; the print call
+// is the last, so by the time it runs the other three have recorded what it needs.
+const HookRow kHookTable[4] = {
+    {0x58EBAF, 0x821BB5, reinterpret_cast<const void*>(&FormatClockText)},
+    {0x58EB4E, 0x719380, reinterpret_cast<const void*>(&CaptureScale)},
+    {0x58EBDD, 0x719430, reinterpret_cast<const void*>(&CaptureColor)},
+    {0x58EC21, 0x71A700, reinterpret_cast<const void*>(&DrawClockHook)},
+};
+
+namespace {
+
+constexpr DWORD kReadableProtections = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY |
+                                       PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
+                                       PAGE_EXECUTE_WRITECOPY;
+
+// The loader may map us into a program where a site is not mapped at all (another game,
+// another build, a launcher); reading it there would crash the program.
+bool IsReadable(uintptr_t address, size_t size)
+{
+    const uintptr_t end = address + size;
+    while (address < end) {
+        MEMORY_BASIC_INFORMATION region;
+        if (VirtualQuery(reinterpret_cast<LPCVOID>(address), &region, sizeof region) == 0)
+            return false;
+        if (region.State != MEM_COMMIT || (region.Protect & PAGE_GUARD) != 0 ||
+            (region.Protect & kReadableProtections) == 0)
+            return false;
+        address = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
+    }
+    return true;
+}
+
+bool SiteHoldsExpectedCall(const HookRow& row)
+{
+    if (!IsReadable(row.site, kCallSize))
+        return false;
+    uint8_t expected[kCallSize] = {kCallOpcode};
+    const uint32_t displacement = CallDisplacement(row.site, row.hostRoutine);
+    memcpy(expected + 1, &displacement, sizeof displacement);
+    return memcmp(reinterpret_cast<const void*>(row.site), expected, kCallSize) == 0;
+}
+
+}  // namespace
+
+void InstallHooks()
+{
+    // All or nothing: a site that differs, even only in its displacement, means another build
+    // of the game or another plugin got there first.
+    for (const HookRow& row : kHookTable) {
+        if (!SiteHoldsExpectedCall(row))
+            return;
+    }
+    for (const HookRow& row : kHookTable)
+        RedirectCall(row.site, row.replacement);
+}

@@ -1,0 +1,3 @@
+#include "render/clock_state.h"
+
+ClockState clockState;

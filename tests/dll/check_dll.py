@@ -1,0 +1,44 @@
+"""Checks the shipped DLL: a 32-bit x86 DLL that exports nothing, imports only from Windows'
+own DLLs, and stays small. Prints its size."""
+
+import os
+import sys
+
+import pefile
+
+ALLOWED_IMPORTS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
+MAX_SIZE = 64 * 1024
+
+
+def problems(path):
+    pe = pefile.PE(path)
+    found = []
+    if pe.FILE_HEADER.Machine != pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]:
+        found.append("not a 32-bit x86 image")
+    if not pe.is_dll():
+        found.append("not a DLL")
+    exports = getattr(pe, "DIRECTORY_ENTRY_EXPORT", None)
+    if exports is not None and exports.symbols:
+        names = [s.name.decode() if s.name else f"#{s.ordinal}" for s in exports.symbols]
+        found.append("exports " + ", ".join(names))
+    for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []):
+        name = entry.dll.decode()
+        if name.lower() not in ALLOWED_IMPORTS:
+            found.append("imports from " + name)
+    size = os.path.getsize(path)
+    if size > MAX_SIZE:
+        found.append(f"{size} bytes, over {MAX_SIZE}")
+    return found
+
+
+def main():
+    path = sys.argv[1]
+    found = problems(path)
+    print(f"{path}: {os.path.getsize(path)} bytes")
+    for problem in found:
+        print("FAIL:", problem)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

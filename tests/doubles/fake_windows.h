@@ -1,0 +1,44 @@
+// Controls for the Windows doubles: the memory the plugin may read and patch, its module and
+// file name, the settings file's values and the F9 key.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <windows.h>
+
+namespace fake {
+
+// Memory: pages the test maps at fixed addresses. VirtualQuery answers from this table and
+// VirtualProtect changes the real protection, so a write to a page left read-only faults.
+void MapPages(uintptr_t address, size_t size, DWORD protect);
+void UnmapAllPages();
+DWORD ProtectionAt(uintptr_t address);
+extern bool refuseProtect;
+
+struct Flush {
+    uintptr_t address;
+    size_t size;
+};
+extern std::vector<Flush> flushes;
+
+// The plugin's own module.
+extern bool moduleLookupFails;
+extern std::wstring moduleFileName;
+extern const void* lastModuleLookupAddress;
+
+// The settings file: values by file path, section and key. Lookups of the path, section and
+// key ignore case, as Windows does.
+void SetProfileValue(const std::wstring& file, const std::wstring& section,
+                     const std::wstring& key, const std::wstring& value);
+extern int profileReads;
+
+// The F9 key.
+extern bool f9Down;
+extern int keyQueries;
+
+void Reset();
+
+}  // namespace fake

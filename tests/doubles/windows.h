@@ -1,0 +1,64 @@
+// Stand-in for the few Windows declarations the plugin uses, so its sources build unchanged for
+// the native tests. The definitions are in windows_double.cpp; fake_windows.h steers them.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#define WINAPI
+#define MAX_PATH 260
+
+typedef int BOOL;
+typedef uint32_t DWORD;
+typedef short SHORT;
+typedef size_t SIZE_T;
+typedef void* HANDLE;
+typedef struct FakeModule* HMODULE;
+typedef void* LPVOID;
+typedef const void* LPCVOID;
+typedef DWORD* PDWORD;
+typedef const char* LPCSTR;
+typedef wchar_t* LPWSTR;
+typedef const wchar_t* LPCWSTR;
+
+typedef struct _MEMORY_BASIC_INFORMATION {
+    LPVOID BaseAddress;
+    LPVOID AllocationBase;
+    DWORD AllocationProtect;
+    SIZE_T RegionSize;
+    DWORD State;
+    DWORD Protect;
+    DWORD Type;
+} MEMORY_BASIC_INFORMATION;
+
+#define PAGE_NOACCESS 0x01
+#define PAGE_READONLY 0x02
+#define PAGE_READWRITE 0x04
+#define PAGE_WRITECOPY 0x08
+#define PAGE_EXECUTE 0x10
+#define PAGE_EXECUTE_READ 0x20
+#define PAGE_EXECUTE_READWRITE 0x40
+#define PAGE_EXECUTE_WRITECOPY 0x80
+#define PAGE_GUARD 0x100
+
+#define MEM_COMMIT 0x1000
+#define MEM_RESERVE 0x2000
+#define MEM_FREE 0x10000
+
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x2
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x4
+
+#define VK_F9 0x78
+
+SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T size);
+BOOL VirtualProtect(LPVOID address, SIZE_T size, DWORD newProtect, PDWORD oldProtect);
+BOOL FlushInstructionCache(HANDLE process, LPCVOID address, SIZE_T size);
+HANDLE GetCurrentProcess();
+
+HMODULE GetModuleHandleA(LPCSTR name);
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText, LPWSTR out,
+                               DWORD size, LPCWSTR fileName);
+
+SHORT GetAsyncKeyState(int key);

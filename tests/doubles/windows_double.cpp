@@ -1,0 +1,195 @@
+#include <sys/mman.h>
+#include <wctype.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+
+#include "fake_windows.h"
+
+namespace fake {
+
+bool refuseProtect = false;
+std::vector<Flush> flushes;
+bool moduleLookupFails = false;
+std::wstring moduleFileName;
+const void* lastModuleLookupAddress = nullptr;
+int profileReads = 0;
+bool f9Down = false;
+int keyQueries = 0;
+
+namespace {
+
+constexpr uintptr_t kPage = 0x1000;
+std::map<uintptr_t, DWORD> pages;  // page address -> Windows protection
+std::map<std::tuple<std::wstring, std::wstring, std::wstring>, std::wstring> profile;
+
+int PosixProtection(DWORD protect)
+{
+    if (protect & PAGE_GUARD)
+        return PROT_NONE;
+    switch (protect) {
+    case PAGE_READONLY: return PROT_READ;
+    case PAGE_READWRITE:
+    case PAGE_WRITECOPY: return PROT_READ | PROT_WRITE;
+    case PAGE_EXECUTE: return PROT_EXEC;
+    case PAGE_EXECUTE_READ: return PROT_READ | PROT_EXEC;
+    case PAGE_EXECUTE_READWRITE:
+    case PAGE_EXECUTE_WRITECOPY: return PROT_READ | PROT_WRITE | PROT_EXEC;
+    default: return PROT_NONE;
+    }
+}
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(towlower(static_cast<wint_t>(c)));
+    return text;
+}
+
+}  // namespace
+
+void MapPages(uintptr_t address, size_t size, DWORD protect)
+{
+    void* at = mmap(reinterpret_cast<void*>(address), size, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (at != reinterpret_cast<void*>(address))
+        throw std::runtime_error("cannot map test pages at the game's addresses");
+    memset(at, 0xCC, size);
+    mprotect(at, size, PosixProtection(protect));
+    for (uintptr_t page = address; page < address + size; page += kPage)
+        pages[page] = protect;
+}
+
+void UnmapAllPages()
+{
+    for (const auto& entry : pages)
+        munmap(reinterpret_cast<void*>(entry.first), kPage);
+    pages.clear();
+}
+
+DWORD ProtectionAt(uintptr_t address)
+{
+    const auto found = pages.find(address & ~(kPage - 1));
+    return found == pages.end() ? 0 : found->second;
+}
+
+void SetProfileValue(const std::wstring& file, const std::wstring& section,
+                     const std::wstring& key, const std::wstring& value)
+{
+    profile[{Lower(file), Lower(section), Lower(key)}] = value;
+}
+
+void Reset()
+{
+    UnmapAllPages();
+    refuseProtect = false;
+    flushes.clear();
+    moduleLookupFails = false;
+    moduleFileName = L"C:\\Games\\Game\\scripts\\halvdag.dll";
+    lastModuleLookupAddress = nullptr;
+    profile.clear();
+    profileReads = 0;
+    f9Down = false;
+    keyQueries = 0;
+}
+
+}  // namespace fake
+
+using namespace fake;
+
+SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T size)
+{
+    if (size < sizeof *info)
+        return 0;
+    const uintptr_t page = reinterpret_cast<uintptr_t>(address) & ~(kPage - 1);
+    const auto found = pages.find(page);
+    *info = {};
+    info->BaseAddress = reinterpret_cast<LPVOID>(page);
+    info->RegionSize = kPage;
+    if (found == pages.end()) {
+        info->State = MEM_FREE;
+        info->Protect = PAGE_NOACCESS;
+    } else {
+        info->State = MEM_COMMIT;
+        info->Protect = found->second;
+    }
+    return sizeof *info;
+}
+
+BOOL VirtualProtect(LPVOID address, SIZE_T size, DWORD newProtect, PDWORD oldProtect)
+{
+    const uintptr_t first = reinterpret_cast<uintptr_t>(address) & ~(kPage - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(address) + size;
+    for (uintptr_t page = first; page < end; page += kPage) {
+        if (pages.count(page) == 0)
+            return 0;
+    }
+    if (refuseProtect)
+        return 0;
+    *oldProtect = pages[first];
+    for (uintptr_t page = first; page < end; page += kPage) {
+        mprotect(reinterpret_cast<void*>(page), kPage, PosixProtection(newProtect));
+        pages[page] = newProtect;
+    }
+    return 1;
+}
+
+BOOL FlushInstructionCache(HANDLE, LPCVOID address, SIZE_T size)
+{
+    flushes.push_back({reinterpret_cast<uintptr_t>(address), size});
+    return 1;
+}
+
+HANDLE GetCurrentProcess()
+{
+    return reinterpret_cast<HANDLE>(-1);
+}
+
+HMODULE GetModuleHandleA(LPCSTR name)
+{
+    return name == nullptr ? reinterpret_cast<HMODULE>(0x400000) : nullptr;
+}
+
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module)
+{
+    lastModuleLookupAddress = name;
+    if (moduleLookupFails || !(flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ||
+        !(flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT)) {
+        *module = nullptr;
+        return 0;
+    }
+    *module = reinterpret_cast<HMODULE>(0x10000000);
+    return 1;
+}
+
+// As Windows does: a name that does not fit is cut to size - 1 characters and size returned.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
+{
+    if (module != reinterpret_cast<HMODULE>(0x10000000) || size == 0)
+        return 0;
+    const size_t length = std::min<size_t>(moduleFileName.size(), size - 1);
+    wmemcpy(fileName, moduleFileName.data(), length);
+    fileName[length] = L'\0';
+    return moduleFileName.size() >= size ? size : static_cast<DWORD>(length);
+}
+
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText, LPWSTR out,
+                               DWORD size, LPCWSTR fileName)
+{
+    ++profileReads;
+    const auto found = profile.find({Lower(fileName), Lower(section), Lower(key)});
+    const std::wstring value = found != profile.end() ? found->second : defaultText;
+    const size_t length = std::min<size_t>(value.size(), size - 1);
+    wmemcpy(out, value.data(), length);
+    out[length] = L'\0';
+    return static_cast<DWORD>(length);
+}
+
+SHORT GetAsyncKeyState(int key)
+{
+    ++keyQueries;
+    return key == VK_F9 && f9Down ? static_cast<SHORT>(0x8001) : 0;
+}
