@@ -1,0 +1,216 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "fake_windows.h"
+#include "render/clock_state.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+constexpr int kRows = 13;
+const std::wstring kFolder = L"C:\\Games\\Game\\scripts\\";
+const std::wstring kIni = kFolder + L"halvdag.ini";
+
+std::string Describe(const Settings& s)
+{
+    std::ostringstream text;
+    text << "clockMoveRight=" << s.clockMoveRight << " labelSize=" << s.labelSize
+         << " activeSizeIncrease=" << s.activeSizeIncrease << " labelMoveRight=" << s.labelMoveRight
+         << " labelMoveDown=" << s.labelMoveDown << " rowSpacing=" << s.rowSpacing
+         << " activeBrightness=" << s.activeBrightness
+         << " inactiveBrightness=" << s.inactiveBrightness << " fontStyle=" << s.fontStyle
+         << " outline=" << s.outline << " outlineMode=" << s.outlineMode
+         << " duplicateSpacingX=" << s.duplicateSpacingX
+         << " duplicateSpacingY=" << s.duplicateSpacingY;
+    return text.str();
+}
+
+class SettingsFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fake::Reset();
+        fake::moduleFileName = kFolder + L"halvdag.dll";
+        clockState = ClockState{};
+        settings = Settings{};
+    }
+
+    static int Loads() { return fake::profileReads / kRows; }
+};
+
+TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
+{
+    struct Case {
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* text;
+        std::function<void(Settings&)> expect;
+    } const cases[] = {
+        {L"AMPM", L"Size", L"0.05", [](Settings& s) { s.labelSize = 0.1f; }},
+        {L"AMPM", L"Size", L"3", [](Settings& s) { s.labelSize = 2.0f; }},
+        {L"AMPM", L"Size", L"big", [](Settings&) {}},
+        {L"AMPM", L"Size", L"1e39", [](Settings&) {}},  // beyond a 32-bit float
+        {L"AMPM", L"Size", L"1,5", [](Settings& s) { s.labelSize = 1.0f; }},
+        {L"AMPM", L"Size", L",5", [](Settings&) {}},
+        {L"AMPM", L"Size", L"", [](Settings&) {}},
+        {L"AMPM", L"Size", L"inf", [](Settings&) {}},
+        {L"AMPM", L"Size", L"-Infinity", [](Settings&) {}},
+        {L"AMPM", L"Size", L"nan", [](Settings&) {}},
+        {L"AMPM", L"Size", L" \t1.25 px", [](Settings& s) { s.labelSize = 1.25f; }},
+        {L"AMPM", L"ActiveSizeIncrease", L"250", [](Settings& s) { s.activeSizeIncrease = 100; }},
+        {L"AMPM", L"ActiveBrightness", L"300", [](Settings& s) { s.activeBrightness = 255; }},
+        {L"AMPM", L"ActiveBrightness", L"-4", [](Settings& s) { s.activeBrightness = 0; }},
+        {L"AMPM", L"ActiveBrightness", L"254.7", [](Settings& s) { s.activeBrightness = 254; }},
+        {L"AMPM", L"InactiveBrightness", L"0x10", [](Settings& s) { s.inactiveBrightness = 16; }},
+        {L"AMPM", L"Font", L"2.9", [](Settings& s) { s.fontStyle = 2; }},
+        {L"AMPM", L"Font", L"7", [](Settings& s) { s.fontStyle = 3; }},
+        {L"AMPM", L"Outline", L"-0.5", [](Settings& s) { s.outline = 0; }},
+        {L"AMPM", L"OutlineMode", L"1.5", [](Settings& s) { s.outlineMode = 1; }},
+        {L"AMPM", L"DuplicateSpacingY", L"9", [](Settings& s) { s.duplicateSpacingY = 5.0f; }},
+        {L"Clock", L"MoveRight", L"-3", [](Settings& s) { s.clockMoveRight = -3.0f; }},
+        {L"AMPM", L"MoveRight", L"-1e6", [](Settings& s) { s.labelMoveRight = -1e6f; }},
+        {L"AMPM", L"RowSpacing", L"-8", [](Settings& s) { s.rowSpacing = -8.0f; }},
+        // Anything outside ASCII ends the number, even a character whose low byte is a digit.
+        {L"AMPM", L"MoveDown", L"2\u00A05", [](Settings& s) { s.labelMoveDown = 2.0f; }},
+        {L"AMPM", L"MoveDown", L"\u0135", [](Settings&) {}},
+        // Names are found whatever their case, as Windows' profile reader does.
+        {L"ampm", L"movedown", L"4", [](Settings& s) { s.labelMoveDown = 4.0f; }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fake::SetProfileValue(kIni, c.section, c.key, c.text);
+        EXPECT_TRUE(EnsureSettingsReady());
+        Settings expected;
+        c.expect(expected);
+        std::wstring key = std::wstring(c.section) + L"." + c.key + L"=" + c.text;
+        EXPECT_EQ(Describe(settings), Describe(expected)) << std::string(key.begin(), key.end());
+    }
+}
+
+TEST_F(SettingsFile, NoFileKeepsDefaultsAndCountsAsReady)
+{
+    settings.labelSize = 1.5f;  // a value the file would replace by its default
+    SettingsFrameStep();
+    EXPECT_TRUE(clockState.settingsReady);
+    EXPECT_EQ(fake::profileReads, kRows);
+    EXPECT_EQ(Describe(settings), Describe(Settings{}));
+}
+
+TEST_F(SettingsFile, FindsTheFileBesideThePluginUnderAnyFolderName)
+{
+    const std::wstring folder = L"C:\\Users\\\u0416\u0435\u043D\u044F\\\u30B2\u30FC\u30E0\\";
+    fake::moduleFileName = folder + L"halvdag.dll";
+    fake::SetProfileValue(folder + L"halvdag.ini", L"AMPM", L"Font", L"2");
+    SettingsFrameStep();
+    EXPECT_EQ(std::wstring(clockState.settingsPath), folder + L"halvdag.ini");
+    EXPECT_EQ(settings.fontStyle, 2);
+    EXPECT_EQ(fake::lastModuleLookupAddress, &clockState.settingsReady);
+}
+
+TEST_F(SettingsFile, PathFailureChangesNothingAndIsRetriedNextDraw)
+{
+    const std::wstring deep = L"C:\\" + std::wstring(300, L'd') + L"\\halvdag.dll";
+    struct Case {
+        const char* what;
+        std::function<void()> breakPath;
+    } const cases[] = {
+        {"module lookup fails", [] { fake::moduleLookupFails = true; }},
+        {"module name too long", [&] { fake::moduleFileName = deep; }},
+        {"no backslash", [] { fake::moduleFileName = L"halvdag.dll"; }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fake::SetProfileValue(kIni, L"AMPM", L"Font", L"3");
+        fake::f9Down = true;
+        c.breakPath();
+        settings.fontStyle = 1;
+        for (int draw = 0; draw < 3; ++draw)
+            SettingsFrameStep();
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(clockState.settingsReady);
+        EXPECT_EQ(clockState.settingsPath[0], L'\0');
+        EXPECT_EQ(settings.fontStyle, 1);
+        EXPECT_EQ(fake::profileReads, 0);
+        EXPECT_EQ(fake::keyQueries, 0);
+
+        fake::moduleLookupFails = false;
+        fake::moduleFileName = kFolder + L"halvdag.dll";
+        SettingsFrameStep();
+        EXPECT_TRUE(clockState.settingsReady);
+        EXPECT_EQ(settings.fontStyle, 3);
+    }
+}
+
+TEST_F(SettingsFile, PathMustFitInMaxPath)
+{
+    // With a short DLL name the settings file name is what must fit: folder, 11 characters
+    // and the terminator in 260.
+    struct Case {
+        size_t folderLength;  // with its trailing backslash
+        bool fits;
+    } const cases[] = {{248, true}, {249, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        const std::wstring folder = L"C:\\" + std::wstring(c.folderLength - 4, L'f') + L"\\";
+        fake::moduleFileName = folder + L"a.dll";
+        EXPECT_EQ(EnsureSettingsReady(), c.fits) << c.folderLength;
+        EXPECT_EQ(std::wstring(clockState.settingsPath), c.fits ? folder + L"halvdag.ini" : L"")
+            << c.folderLength;
+    }
+
+    // The module's own name must fit too: 259 characters do, 260 are cut by Windows.
+    for (const Case& c : {Case{259, true}, Case{260, false}}) {
+        SetUp();
+        fake::moduleFileName = L"C:\\" + std::wstring(c.folderLength - 3 - 12, L'f') + L"\\halvdag.dll";
+        ASSERT_EQ(fake::moduleFileName.size(), c.folderLength);
+        EXPECT_EQ(EnsureSettingsReady(), c.fits) << c.folderLength;
+    }
+}
+
+TEST_F(SettingsFile, F9ReloadsOncePerPress)
+{
+    fake::SetProfileValue(kIni, L"AMPM", L"Font", L"1");
+    SettingsFrameStep();
+    ASSERT_EQ(Loads(), 1);
+    EXPECT_EQ(fake::keyQueries, 1);
+
+    fake::SetProfileValue(kIni, L"AMPM", L"Font", L"2");
+    fake::f9Down = true;
+    for (int draw = 0; draw < 10; ++draw)
+        SettingsFrameStep();
+    EXPECT_EQ(Loads(), 2);
+    EXPECT_EQ(settings.fontStyle, 2);
+
+    fake::f9Down = false;
+    SettingsFrameStep();
+    fake::SetProfileValue(kIni, L"AMPM", L"Font", L"3");
+    fake::f9Down = true;
+    SettingsFrameStep();
+    EXPECT_EQ(Loads(), 3);
+    EXPECT_EQ(settings.fontStyle, 3);
+}
+
+TEST_F(SettingsFile, FirstReadyDrawPollsWithTheKeyStillUp)
+{
+    // F9 already held when the settings first load: the poll sees a fresh press.
+    fake::f9Down = true;
+    SettingsFrameStep();
+    EXPECT_EQ(Loads(), 2);
+    SettingsFrameStep();
+    EXPECT_EQ(Loads(), 2);
+}
+
+TEST_F(SettingsFile, ReadFloatSettingFallsBackToItsDefault)
+{
+    clockState.settingsPath[0] = L'\0';
+    EXPECT_EQ(ReadFloatSetting(L"AMPM", L"Size", 0.5f), 0.5f);
+    EXPECT_EQ(ReadFloatSetting(L"AMPM", L"DuplicateSpacingX", 0.65f), 0.65f);
+    EXPECT_EQ(ReadFloatSetting(L"AMPM", L"ActiveBrightness", 255.0f), 255.0f);
+}
+
+}  // namespace
