@@ -1,0 +1,367 @@
+"""The Windows and C runtime calls halvdag.dll imports, written from their documented behaviour.
+
+Calls that must never happen in a healthy run (abort, printing an error) stop the emulation
+with their name instead of pretending to work.
+"""
+
+import os
+import re
+import struct
+
+from win32 import (ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_ADDRESS, ERROR_INVALID_PARAMETER,
+                   ERROR_MOD_NOT_FOUND, ERROR_PROC_NOT_FOUND, HEAP_BASE, HEAP_SIZE, MEM_COMMIT,
+                   MEM_FREE, MEM_IMAGE, PAGE, PAGE_GUARD, PAGE_NOACCESS, EmulationError,
+                   align_up, windows_to_host_path)
+
+GET_MODULE_HANDLE_EX_FLAG_PIN = 0x1
+GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2
+GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4
+MSVCRT_HANDLE = 0x77C00000
+
+
+class Unexpected(EmulationError):
+    pass
+
+
+def install(process):
+    """Gives the process every call the DLL may import."""
+    windows = WindowsCalls(process)
+    for name, count, handler in windows.stdcalls():
+        process.provide(name, count, handler)
+    for name, count, handler in windows.cdecls():
+        process.provide(name, count, handler, stdcall=False)
+    process.provide_code("msvcrt.dll!_initterm", INITTERM_CODE)
+    process.provide_data("msvcrt.dll!_iob", bytes(3 * 32))
+    return windows
+
+
+# _initterm(begin, end): calls every non-null function pointer in [begin, end) in order. It is
+# machine code because the calls go back into the DLL.
+INITTERM_CODE = bytes([
+    0x56,                    # push esi
+    0x57,                    # push edi
+    0x8B, 0x74, 0x24, 0x0C,  # mov esi, [esp+12]
+    0x8B, 0x7C, 0x24, 0x10,  # mov edi, [esp+16]
+    0x39, 0xFE,              # next: cmp esi, edi
+    0x73, 0x0D,              # jae done
+    0x8B, 0x06,              # mov eax, [esi]
+    0x85, 0xC0,              # test eax, eax
+    0x74, 0x02,              # jz skip
+    0xFF, 0xD0,              # call eax
+    0x83, 0xC6, 0x04,        # skip: add esi, 4
+    0xEB, 0xEF,              # jmp next
+    0x5F,                    # done: pop edi
+    0x5E,                    # pop esi
+    0xC3,                    # ret
+])
+
+
+class WindowsCalls:
+    def __init__(self, process):
+        self.p = process
+        self.mounts = {}  # Windows folder -> host folder
+        self.keys_down = set()
+        self.protect_refused = set()  # pages whose protection may not change
+        self.flushes = []
+        self.allocations = {}  # address -> size
+        self.errno = process.alloc_data(bytes(4))
+        self.lconv = process.alloc_data(bytes(64))
+        process.put_u32(self.lconv, process.alloc_data(b".\0"))  # decimal_point
+        process.put_u32(self.lconv + 4, process.alloc_data(b"\0"))  # thousands_sep
+        process.put_u32(self.lconv + 8, process.alloc_data(b"\0"))  # grouping
+
+    def stdcalls(self):
+        fail = self.fail
+        return [
+            ("kernel32.dll!VirtualQuery", 3, self.virtual_query),
+            ("kernel32.dll!VirtualProtect", 4, self.virtual_protect),
+            ("kernel32.dll!FlushInstructionCache", 3, self.flush_instruction_cache),
+            ("kernel32.dll!GetCurrentProcess", 0, lambda: 0xFFFFFFFF),
+            ("kernel32.dll!GetLastError", 0, lambda: self.p.last_error),
+            ("kernel32.dll!GetModuleHandleA", 1, self.get_module_handle_a),
+            ("kernel32.dll!GetModuleHandleW", 1, self.get_module_handle_w),
+            ("kernel32.dll!GetModuleHandleExW", 3, self.get_module_handle_ex_w),
+            ("kernel32.dll!GetModuleFileNameW", 3, self.get_module_file_name_w),
+            ("kernel32.dll!GetProcAddress", 2, self.get_proc_address),
+            ("kernel32.dll!LoadLibraryA", 1, self.load_library_a),
+            ("kernel32.dll!FreeLibrary", 1, lambda module: 1),
+            ("kernel32.dll!GetPrivateProfileStringW", 6, self.get_private_profile_string_w),
+            ("kernel32.dll!InitializeCriticalSection", 1, lambda section: 0),
+            ("kernel32.dll!DeleteCriticalSection", 1, lambda section: 0),
+            ("kernel32.dll!EnterCriticalSection", 1, lambda section: 0),
+            ("kernel32.dll!LeaveCriticalSection", 1, lambda section: 0),
+            ("kernel32.dll!TlsGetValue", 1, lambda index: 0),
+            ("kernel32.dll!Sleep", 1, lambda milliseconds: 0),
+            ("user32.dll!GetAsyncKeyState", 1, self.get_async_key_state),
+            ("kernel32.dll!ExitProcess", 1, fail("ExitProcess")),
+        ]
+
+    def cdecls(self):
+        fail = self.fail
+        return [
+            ("msvcrt.dll!_vsnprintf", 4, self.vsnprintf),
+            ("msvcrt.dll!_vsnprintf_s", 5, self.vsnprintf_s),
+            ("msvcrt.dll!malloc", 1, self.malloc),
+            ("msvcrt.dll!calloc", 2, lambda count, size: self.malloc(count * size, zero=True)),
+            ("msvcrt.dll!realloc", 2, self.realloc),
+            ("msvcrt.dll!free", 1, self.free),
+            ("msvcrt.dll!memcpy", 3, self.memcpy),
+            ("msvcrt.dll!memset", 3, self.memset),
+            ("msvcrt.dll!strlen", 1, lambda text: len(self.p.cstr(text))),
+            ("msvcrt.dll!strncmp", 3, self.strncmp),
+            ("msvcrt.dll!wcsrchr", 2, self.wcsrchr),
+            ("msvcrt.dll!localeconv", 0, lambda: self.lconv),
+            ("msvcrt.dll!_errno", 0, lambda: self.errno),
+            ("msvcrt.dll!_lock", 1, lambda lock: 0),
+            ("msvcrt.dll!_unlock", 1, lambda lock: 0),
+            ("msvcrt.dll!_amsg_exit", 1, fail("_amsg_exit")),
+            ("msvcrt.dll!abort", 0, fail("abort")),
+            ("msvcrt.dll!vfprintf", 3, fail("vfprintf")),
+            ("msvcrt.dll!fwrite", 4, fail("fwrite")),
+        ]
+
+    @staticmethod
+    def fail(name):
+        def handler(*args):
+            raise Unexpected(f"the DLL called {name}")
+        return handler
+
+    # Memory -------------------------------------------------------------------------------
+
+    def region(self, address):
+        """(base, size, state, protect) of the run of like pages holding the address."""
+        page = address & ~(PAGE - 1)
+        protect = self.p.pages.get(page)
+        end = page
+        while self.p.pages.get(end) == protect:
+            end += PAGE
+            if protect is None and end - page >= 0x10000:
+                break
+        if protect is None:
+            return page, end - page, MEM_FREE, PAGE_NOACCESS
+        return page, end - page, MEM_COMMIT, protect
+
+    def virtual_query(self, address, info, length):
+        if length < 28:
+            self.p.last_error = ERROR_INVALID_PARAMETER
+            return 0
+        base, size, state, protect = self.region(address)
+        module = self.p.module_at(address)
+        kind = MEM_IMAGE if module else (0 if state == MEM_FREE else 0x20000)
+        allocation = module.base if module else (0 if state == MEM_FREE else base)
+        self.p.write(info, struct.pack("<7I", base, allocation, protect if state != MEM_FREE else 0,
+                                       size, state, protect if state != MEM_FREE else 0, kind))
+        return 28
+
+    def virtual_protect(self, address, size, protect, old_protect):
+        first = address & ~(PAGE - 1)
+        pages = range(first, align_up(address + size), PAGE)
+        if any(page not in self.p.pages for page in pages):
+            self.p.last_error = ERROR_INVALID_ADDRESS
+            return 0
+        if any(page in self.protect_refused for page in pages):
+            self.p.last_error = ERROR_INVALID_PARAMETER
+            return 0
+        old = self.p.pages[first]
+        self.p.protect(address, size, protect)
+        self.p.put_u32(old_protect, old)
+        return 1
+
+    def flush_instruction_cache(self, process, address, size):
+        self.flushes.append((address, size))
+        return 1
+
+    # Modules ------------------------------------------------------------------------------
+
+    def _module_named(self, name):
+        if name.lower() in ("msvcrt.dll", "msvcrt"):
+            return MSVCRT_HANDLE
+        for module in self.p.modules:
+            if module.path.lower().split("\\")[-1] == name.lower():
+                return module.base
+        self.p.last_error = ERROR_MOD_NOT_FOUND
+        return 0
+
+    def get_module_handle_a(self, name):
+        if name == 0:
+            return self.p.modules[0].base
+        return self._module_named(self.p.cstr(name).decode("latin-1"))
+
+    def get_module_handle_w(self, name):
+        if name == 0:
+            return self.p.modules[0].base
+        return self._module_named(self.p.wstr(name))
+
+    def get_module_handle_ex_w(self, flags, name, result):
+        if not flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS:
+            raise Unexpected("GetModuleHandleExW by name")
+        module = self.p.module_at(name)
+        self.p.put_u32(result, module.base if module else 0)
+        if module is None:
+            self.p.last_error = ERROR_MOD_NOT_FOUND
+            return 0
+        return 1
+
+    def get_module_file_name_w(self, handle, buffer, size):
+        module = next((m for m in self.p.modules if m.base == handle), None)
+        if module is None:
+            self.p.last_error = ERROR_MOD_NOT_FOUND
+            return 0
+        units = module.path.encode("utf-16-le")
+        length = len(units) // 2
+        if length >= size:  # cut to size - 1 characters and terminated, as Windows does
+            self.p.write(buffer, units[: 2 * (size - 1)] + b"\0\0")
+            self.p.last_error = ERROR_INSUFFICIENT_BUFFER
+            return size
+        self.p.write(buffer, units + b"\0\0")
+        return length
+
+    def get_proc_address(self, module, name):
+        if module == MSVCRT_HANDLE and name > 0xFFFF:
+            try:
+                return self.p.import_address("msvcrt.dll", self.p.cstr(name).decode())
+            except Exception:
+                pass
+        self.p.last_error = ERROR_PROC_NOT_FOUND
+        return 0
+
+    def load_library_a(self, name):
+        return self._module_named(self.p.cstr(name).decode("latin-1"))
+
+    # Settings file ------------------------------------------------------------------------
+
+    def get_private_profile_string_w(self, section, key, default, buffer, size, file_name):
+        if section == 0 or key == 0:
+            raise Unexpected("GetPrivateProfileStringW listing sections or keys")
+        self.p.counters["file opens"] += 1
+        path = windows_to_host_path(self.mounts, self.p.wstr(file_name))
+        value = None
+        if path is not None and os.path.isfile(path):
+            with open(path, "rb") as file:
+                value = profile_value(file.read(), self.p.wstr(section), self.p.wstr(key))
+        if value is None:
+            value = self.p.wstr(default).rstrip(" ") if default else ""
+        value = value[: size - 1]
+        self.p.write(buffer, value.encode("utf-16-le") + b"\0\0")
+        return len(value)
+
+    def get_async_key_state(self, key):
+        self.p.counters["key queries"] += 1
+        return 0x8000 if key in self.keys_down else 0
+
+    # C runtime ----------------------------------------------------------------------------
+
+    def malloc(self, size, zero=False):
+        self.p.counters["heap allocations"] += 1
+        address = self.p.heap_end
+        self.p.heap_end = align_up(address + max(size, 1), 16)
+        if self.p.heap_end > HEAP_BASE + HEAP_SIZE:
+            raise Unexpected("the harness heap is exhausted")
+        self.allocations[address] = size
+        if zero:
+            self.p.write(address, bytes(size))
+        return address
+
+    def realloc(self, address, size):
+        new = self.malloc(size)
+        if address:
+            self.p.write(new, self.p.read(address, min(size, self.allocations.pop(address))))
+        return new
+
+    def free(self, address):
+        self.allocations.pop(address, None)
+        return 0
+
+    def memcpy(self, target, source, size):
+        self.p.write(target, self.p.read(source, size))
+        return target
+
+    def memset(self, target, value, size):
+        self.p.write(target, bytes([value & 0xFF]) * size)
+        return target
+
+    def strncmp(self, a, b, count):
+        left, right = self.p.cstr(a)[:count], self.p.cstr(b)[:count]
+        return (left > right) - (left < right)
+
+    def wcsrchr(self, text, character):
+        found = 0
+        address = text
+        while True:
+            unit = struct.unpack("<H", self.p.read(address, 2))[0]
+            if unit == character & 0xFFFF:
+                found = address
+            if unit == 0:
+                return found
+            address += 2
+
+    def vsnprintf(self, buffer, count, format_address, arguments):
+        text = c_format(self.p, self.p.cstr(format_address).decode("latin-1"), arguments)
+        data = text.encode("latin-1")
+        if len(data) > count:
+            self.p.write(buffer, data[:count])
+            return 0xFFFFFFFF
+        self.p.write(buffer, data + (b"\0" if len(data) < count else b""))
+        return len(data)
+
+    def vsnprintf_s(self, buffer, size, count, format_address, arguments):
+        text = c_format(self.p, self.p.cstr(format_address).decode("latin-1"), arguments)
+        data = text.encode("latin-1")
+        if len(data) >= size:
+            raise Unexpected(f"_vsnprintf_s would truncate {text!r}")
+        self.p.write(buffer, data + b"\0")
+        return len(data)
+
+
+_CONVERSION = re.compile(r"%([-+ #0]*)(\d*)(?:\.(\d+))?([dif%s])")
+
+
+def c_format(process, format_text, arguments):
+    """printf for the conversions the plugin uses: %d, %i, %f, %s and %%."""
+    pieces, cursor = [], arguments
+
+    def convert(match):
+        nonlocal cursor
+        flags, width, precision, kind = match.groups()
+        if kind == "%":
+            return "%"
+        if kind in "di":
+            value = struct.unpack("<i", process.read(cursor, 4))[0]
+            cursor += 4
+        elif kind == "f":
+            value = struct.unpack("<d", process.read(cursor, 8))[0]
+            cursor += 8
+        else:
+            value = process.cstr(process.u32(cursor)).decode("latin-1")
+            cursor += 4
+        spec = flags + width + (f".{precision}" if precision is not None else "") + kind
+        return ("%" + spec.replace("i", "d")) % value
+
+    pieces.append(_CONVERSION.sub(convert, format_text))
+    return "".join(pieces)
+
+
+def profile_value(data, section, key):
+    """A key's value by the rules Windows' profile reader follows: names ignore case, white space
+    around names and values is trimmed, one pair of surrounding quotes is removed, and the first
+    section of that name and the first key in it win. None when absent."""
+    text = data[2:].decode("utf-16-le") if data.startswith(b"\xff\xfe") else data.decode("cp1252", "replace")
+    seen_section, in_section = False, False
+    for line in text.splitlines():
+        line = line.strip(" \t")
+        if line.startswith("["):
+            if in_section:
+                return None
+            name = line[1:line.index("]")] if "]" in line else line[1:]
+            in_section = not seen_section and name.strip().lower() == section.lower()
+            seen_section |= in_section
+            continue
+        if not in_section or line.startswith(";") or "=" not in line:
+            continue
+        name, value = line.split("=", 1)
+        if name.strip(" \t").lower() == key.lower():
+            value = value.strip(" \t")
+            if len(value) >= 2 and value[0] == value[-1] and value[0] in "\"'":
+                value = value[1:-1]
+            return value
+    return None
