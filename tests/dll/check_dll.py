@@ -7,6 +7,9 @@ import sys
 import pefile
 
 ALLOWED_IMPORTS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
+# Number parsing must be the statically linked C99 one: the system msvcrt.dll's strtod reads
+# neither hexadecimal nor the words for infinity and NaN, and differs between Windows versions.
+FORBIDDEN_FUNCTIONS = {"strtod", "strtof", "atof", "_strtod_l"}
 MAX_SIZE = 64 * 1024
 
 
@@ -25,6 +28,9 @@ def problems(path):
         name = entry.dll.decode()
         if name.lower() not in ALLOWED_IMPORTS:
             found.append("imports from " + name)
+        for symbol in entry.imports:
+            if symbol.name and symbol.name.decode() in FORBIDDEN_FUNCTIONS:
+                found.append(f"imports {symbol.name.decode()} from {name}")
     size = os.path.getsize(path)
     if size > MAX_SIZE:
         found.append(f"{size} bytes, over {MAX_SIZE}")

@@ -50,7 +50,7 @@ ROUTINES = {
     MEASURE_TEXT: ("Measure", "sii"),
     PRINT_TEXT: ("Print", "ffs"),
     FLUSH_TEXT: ("Flush", ""),
-    FORMAT_TEXT: ("GameFormat", "ssii"),
+    FORMAT_TEXT: ("GameFormat", "xsii"),
 }
 
 
@@ -179,6 +179,8 @@ class Game:
                 args.append(struct.unpack("<i", raw)[0])
             elif kind == "c":
                 args.append(tuple(raw))
+            elif kind == "x":
+                args.append(struct.unpack("<I", raw)[0])
             else:
                 args.append(p.cstr(struct.unpack("<I", raw)[0]).decode("latin-1"))
         self.calls.append((name, *args))
@@ -210,8 +212,16 @@ class Game:
     # Driving ------------------------------------------------------------------------------
 
     def load_plugin(self, dll_path, windows_path, base=0x10000000):
+        """Loads the DLL away from its preferred base, so that its relocations are exercised,
+        and counts from then on every instruction executed inside it."""
         self.plugin = self.process.load_dll(dll_path, windows_path, base)
+        self.plugin_instructions = 0
+        self.process.uc.hook_add(UC_HOOK_CODE, self._count_plugin_instruction,
+                                 begin=self.plugin.base, end=self.plugin.base + self.plugin.size - 1)
         return self.plugin
+
+    def _count_plugin_instruction(self, uc, address, size, _):
+        self.plugin_instructions += 1
 
     def frame(self, hours, minutes, scale=(1.0, 1.0), colour=(255, 255, 255, 255),
               at=(600.0, 40.0), keys=()):

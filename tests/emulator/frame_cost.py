@@ -1,0 +1,64 @@
+"""Measures what one steady-state frame of the game's clock costs inside the shipped DLL.
+
+Usage: /usr/bin/python3 tests/emulator/frame_cost.py [path/to/halvdag.dll]
+
+Loads the DLL into the emulated game, lets the first frames load the settings, then counts for
+one frame with F9 up: instructions executed inside the DLL's image, calls into the game's text
+routines, heap allocations, settings file opens and key-state queries. Exits 1 if a target is
+missed.
+"""
+
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from game import Game  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SCRIPTS = "C:\\Games\\Game\\scripts"
+
+CASES = [
+    ("outline mode 0", "[AMPM]\nOutlineMode=0\nOutline=1\n", 500),
+    ("outline mode 2, outline 3", "[AMPM]\nOutlineMode=2\nOutline=3\n", 900),
+]
+
+
+def measure(dll_path, ini_text):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "halvdag.ini"), "w") as file:
+            file.write(ini_text)
+        game = Game()
+        game.windows.mounts[SCRIPTS] = folder
+        game.load_plugin(dll_path, SCRIPTS + "\\halvdag.dll")
+        for _ in range(2):  # settings load, then the first frame after it
+            game.frame(14, 5)
+        for key in game.process.counters:
+            game.process.counters[key] = 0
+        game.plugin_instructions = 0
+        calls = game.frame(14, 5)
+        return {"instructions in DLL": game.plugin_instructions, "host calls": len(calls),
+                **game.process.counters}
+
+
+def main():
+    dll_path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "dist", "halvdag.dll")
+    missed = []
+    print(f"{'one frame':28} {'instructions':>12} {'host calls':>10} {'allocations':>11} "
+          f"{'file opens':>10} {'key queries':>11}")
+    for name, ini_text, instruction_budget in CASES:
+        cost = measure(dll_path, ini_text)
+        print(f"{name:28} {cost['instructions in DLL']:>12} {cost['host calls']:>10} "
+              f"{cost['heap allocations']:>11} {cost['file opens']:>10} {cost['key queries']:>11}")
+        if cost["instructions in DLL"] > instruction_budget:
+            missed.append(f"{name}: over {instruction_budget} instructions")
+        if cost["heap allocations"] or cost["file opens"] or cost["key queries"] != 1:
+            missed.append(f"{name}: allocations, file opens or key queries off target")
+    for line in missed:
+        print("MISSED:", line)
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,85 @@
+"""What one frame of the game's clock must send to the game's text routines, written from the
+plugin's rules and computed step by step in 32-bit floats. The tests compare the emulated DLL's
+calls with this, so it must never be derived from running the plugin."""
+
+from dataclasses import dataclass
+
+from game import CLOCK_BUFFER, Game, f32
+
+
+@dataclass
+class Layout:
+    clock_move_right: float = 0.0
+    size: float = 0.5
+    active_size_increase: float = 5.0
+    move_right: float = 7.0
+    move_down: float = 1.0
+    row_spacing: float = 8.0
+    active_brightness: int = 255
+    inactive_brightness: int = 70
+    font: int = 0
+    outline: int = 1
+    outline_mode: int = 0
+    duplicate_spacing_x: float = 0.65
+    duplicate_spacing_y: float = 0.65
+
+
+def clock_text(hours, minutes):
+    hour = abs(hours) % 12 * (1 if hours >= 0 else -1) or 12
+    return f"{hour:02d}:{minutes:02d}"
+
+
+def label_calls(layout, text, active, x, y, scale, colour):
+    sx, sy = f32(scale[0]), f32(scale[1])
+    alpha = colour[3]
+    factor = f32(1.0 + f32(f32(layout.active_size_increase) / 100.0)) if active else 1.0
+    label_scale = (f32(f32(sx * f32(layout.size)) * factor), f32(f32(sy * f32(layout.size)) * factor))
+    width = Game.width(text, label_scale[0])
+    shift = f32(f32(width - f32(width / factor)) * 0.5) if active else 0.0
+    draw_x = f32(f32(width + x) - shift)
+    grey = (layout.active_brightness if active else layout.inactive_brightness) & 0xFF
+
+    calls = [("SetScale", *label_scale), ("SetTextMode", 0), ("SetOutline", 0),
+             ("Measure", text, 1, 0)]
+    if layout.outline_mode in (1, 2) and layout.outline > 0:
+        dx = f32(f32(layout.duplicate_spacing_x) * sx)
+        dy = f32(f32(layout.duplicate_spacing_y) * sy)
+        calls.append(("SetColor", (0, 0, 0, alpha)))
+        for row in (-1, 0, 1):
+            for column in (-1, 0, 1):
+                if row or column:
+                    calls.append(("Print", f32(draw_x + f32(column * dx)), f32(y + f32(row * dy)), text))
+        calls.append(("Flush",))
+    host_outline = layout.outline if layout.outline_mode in (0, 2) else 0
+    calls += [("SetOutline", host_outline), ("SetColor", (grey, grey, grey, alpha)),
+              ("Print", draw_x, y, text), ("Flush",)]
+    return calls
+
+
+def frame_calls(layout, hours, minutes, scale, colour, at):
+    """Every call into the game during one run of its clock routine with the plugin installed."""
+    sx, sy = f32(scale[0]), f32(scale[1])
+    x, y = f32(at[0]), f32(at[1])
+    clock_x = f32(x + f32(f32(layout.clock_move_right) * sx))
+    label_x = f32(clock_x + f32(f32(layout.move_right) * sx))
+    upper_y = f32(y + f32(f32(layout.move_down) * sy))
+    lower_y = f32(upper_y + f32(f32(layout.row_spacing) * sy))
+    pm = hours >= 12
+
+    calls = [("SetScale", sx, sy), ("SetColor", colour),  # the game's own, passed through
+             ("SetScale", sx, sy), ("SetColor", colour),
+             ("Print", clock_x, y, clock_text(hours, minutes)), ("Flush",),
+             ("SetFontStyle", layout.font)]
+    am = lambda active: label_calls(layout, "AM", active, label_x, upper_y, scale, colour)
+    pm_label = lambda active: label_calls(layout, "PM", active, label_x, lower_y, scale, colour)
+    calls += am(False) + pm_label(True) if pm else pm_label(False) + am(True)
+    calls += [("SetScale", sx, sy), ("SetColor", colour)]
+    return calls
+
+
+def game_only_calls(hours, minutes, scale, colour, at):
+    """The same frame in a game the plugin left alone: the game's own 24-hour clock."""
+    return [("SetScale", f32(scale[0]), f32(scale[1])),
+            ("GameFormat", CLOCK_BUFFER, "%02d:%02d", hours, minutes),
+            ("SetColor", colour),
+            ("Print", f32(at[0]), f32(at[1]), f"{hours:02d}:{minutes:02d}")]

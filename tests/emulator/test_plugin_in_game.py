@@ -1,0 +1,160 @@
+"""The shipped DLL loaded into an emulated game process and driven as the game drives it."""
+
+import struct
+
+import pytest
+
+from game import SITES, Game, f32
+from reference import Layout, frame_calls, game_only_calls
+from win32 import PAGE_EXECUTE_READ, LoadError
+
+SCRIPTS = "C:\\Games\\Game\\scripts"
+F9 = 0x78
+
+
+@pytest.fixture
+def folder(tmp_path):
+    return tmp_path
+
+
+def start(dll_path, folder, build="matching", windows_folder=SCRIPTS):
+    game = Game(build)
+    game.windows.mounts[windows_folder] = str(folder)
+    game.load_plugin(dll_path, windows_folder + "\\halvdag.dll")
+    return game
+
+
+def write_ini(folder, text, encoding="cp1252"):
+    (folder / "halvdag.ini").write_bytes(text.encode(encoding))
+
+
+def test_attach_installs_all_four_hooks(dll_path, folder):
+    game = Game()
+    before = game.code_snapshot()
+    game.windows.mounts[SCRIPTS] = str(folder)
+    plugin = game.load_plugin(dll_path, SCRIPTS + "\\halvdag.dll")
+
+    # By the time the loader's call returns, each site calls into the DLL's code.
+    text_start, text_end = plugin.base + 0x1000, plugin.base + plugin.size
+    for name, site in SITES.items():
+        opcode, displacement = struct.unpack("<Bi", game.process.read(site, 5))
+        assert opcode == 0xE8, name
+        assert text_start <= site + 5 + displacement < text_end, name
+    assert game.windows.flushes == [(site, 5) for site in
+                                    (SITES["format"], SITES["scale"], SITES["colour"], SITES["print"])]
+
+    # Nothing else in the game's code changed, nor any page protection.
+    after = game.code_snapshot()
+    displacements = {site + 1 + i for site in SITES.values() for i in range(4)}
+    for (start_address, old, old_protections), (_, new, new_protections) in zip(before, after):
+        assert new_protections == old_protections
+        changed = {start_address + i for i in range(len(old)) if old[i] != new[i]}
+        assert changed <= displacements
+
+
+@pytest.mark.parametrize("build", ["print moved", "scale taken", "elsewhere"])
+def test_other_builds_are_left_untouched(dll_path, folder, build):
+    write_ini(folder, "[AMPM]\nSize=2\n")
+    game = Game(build)
+    before = game.code_snapshot()
+    game.windows.mounts[SCRIPTS] = str(folder)
+    game.load_plugin(dll_path, SCRIPTS + "\\halvdag.dll")
+    assert game.code_snapshot() == before
+
+    calls_after_load = len(game.process.api_log)
+    for keys in ((), (F9,), ()):
+        calls = game.frame(14, 5, (1.5, 1.5), (10, 20, 30, 40), (300.0, 20.0), keys=keys)
+        assert calls == game_only_calls(14, 5, (1.5, 1.5), (10, 20, 30, 40), (300.0, 20.0))
+    assert game.plugin_instructions == 0
+    assert len(game.process.api_log) == calls_after_load
+    assert game.code_snapshot() == before
+
+
+@pytest.mark.parametrize("hours, minutes", [(9, 5), (0, 30), (12, 0), (14, 5), (23, 59)])
+def test_frames_without_a_settings_file(dll_path, folder, hours, minutes):
+    game = start(dll_path, folder)
+    game.set_state_bytes(b"\x01\x02\x03\x04\x05")
+    scale, colour, at = (1.25, 0.8), (200, 180, 160, 230), (612.0, 33.5)
+    for _ in range(2):  # the first frame also looks for the settings file
+        assert game.frame(hours, minutes, scale, colour, at) == \
+            frame_calls(Layout(), hours, minutes, scale, colour, at)
+        assert game.state_bytes() == b"\x01\x02\x03\x04\x05"
+
+
+EVERY_KEY = """; written by hand
+[Clock]
+MoveRight = 12.5
+
+[ampm]
+size="0.75"
+ActiveSizeIncrease=20
+MoveRight=  5 ; a note after the number
+MoveDown=-2
+RowSpacing='10'
+ActiveBrightness=230.9
+InactiveBrightness=-7
+Font=2.5
+Outline=3
+OutlineMode=2
+DuplicateSpacingX=1.5
+DuplicateSpacingY=9
+[AMPM]
+Size=1.9
+"""
+EVERY_KEY_LAYOUT = Layout(clock_move_right=12.5, size=0.75, active_size_increase=20.0,
+                          move_right=5.0, move_down=-2.0, row_spacing=10.0,
+                          active_brightness=230, inactive_brightness=0, font=2, outline=3,
+                          outline_mode=2, duplicate_spacing_x=1.5, duplicate_spacing_y=5.0)
+
+
+@pytest.mark.parametrize("hours", [7, 19])
+def test_frames_with_every_key_changed(dll_path, folder, hours):
+    write_ini(folder, EVERY_KEY)
+    game = start(dll_path, folder)
+    scale, colour, at = (0.9, 1.1), (250, 240, 10, 128), (500.0, 60.0)
+    assert game.frame(hours, 41, scale, colour, at) == \
+        frame_calls(EVERY_KEY_LAYOUT, hours, 41, scale, colour, at)
+
+
+def test_number_forms_of_the_linked_runtime(dll_path, folder):
+    # Hexadecimal, infinity, NaN and float overflow as the DLL's own strtod reads them.
+    write_ini(folder, "[Clock]\nMoveRight=0x10\n[AMPM]\nSize=inf\nActiveSizeIncrease=1e39\n"
+                      "RowSpacing=nan\nMoveDown=-INFINITY\nFont=0x2p0\n")
+    game = start(dll_path, folder)
+    layout = Layout(clock_move_right=16.0, font=2)
+    assert game.frame(10, 0) == frame_calls(layout, 10, 0, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+
+
+def test_f9_reloads_once_per_press(dll_path, folder):
+    write_ini(folder, "[AMPM]\nFont=1\n")
+    game = start(dll_path, folder)
+    opens = game.process.counters
+
+    def font_after_frame(keys=()):
+        calls = game.frame(15, 0, keys=keys)
+        return next(call[1] for call in calls if call[0] == "SetFontStyle")
+
+    assert font_after_frame() == 1
+    assert opens["file opens"] == 13
+    write_ini(folder, "[AMPM]\nFont=2\n")
+    assert font_after_frame() == 1
+    assert font_after_frame(keys=(F9,)) == 2
+    write_ini(folder, "[AMPM]\nFont=3\n")
+    assert font_after_frame(keys=(F9,)) == 2  # still held: no second reload
+    assert font_after_frame() == 2
+    assert font_after_frame(keys=(F9,)) == 3
+    assert opens["file opens"] == 39
+
+
+def test_settings_found_in_a_folder_named_outside_the_ansi_code_page(dll_path, folder):
+    write_ini(folder, "[AMPM]\nFont=3\n")
+    game = start(dll_path, folder, windows_folder="C:\\Users\\Сергей\\ゲーム\\scripts")
+    calls = game.frame(8, 0)
+    assert ("SetFontStyle", 3) in calls
+
+
+def test_missing_import_fails_the_load_with_its_name(dll_path, folder):
+    game = Game()
+    del game.process.windows["kernel32.dll!virtualquery"]
+    with pytest.raises(LoadError, match="VirtualQuery"):
+        game.load_plugin(dll_path, SCRIPTS + "\\halvdag.dll")
