@@ -126,24 +126,28 @@ def test_number_forms_of_the_linked_runtime(dll_path, folder):
 
 
 def test_f9_reloads_once_per_press(dll_path, folder):
-    write_ini(folder, "[AMPM]\nFont=1\n")
+    first = "[Clock]\nMoveRight=4\n[AMPM]\nFont=1\nOutlineMode=1\n"
+    second = "[AMPM]\nFont=2\nSize=1\nRowSpacing=-9\n"
+    third = "[AMPM]\nFont=3\n"
+    layouts = {first: Layout(clock_move_right=4.0, font=1, outline_mode=1),
+               second: Layout(font=2, size=1.0, row_spacing=-9.0),
+               third: Layout(font=3)}
+    write_ini(folder, first)
     game = start(dll_path, folder)
-    opens = game.process.counters
 
-    def font_after_frame(keys=()):
-        calls = game.frame(15, 0, keys=keys)
-        return next(call[1] for call in calls if call[0] == "SetFontStyle")
+    def frame_shows(ini_text, keys=()):
+        return game.frame(15, 0, keys=keys) == \
+            frame_calls(layouts[ini_text], 15, 0, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
 
-    assert font_after_frame() == 1
-    assert opens["file opens"] == 13
-    write_ini(folder, "[AMPM]\nFont=2\n")
-    assert font_after_frame() == 1
-    assert font_after_frame(keys=(F9,)) == 2
-    write_ini(folder, "[AMPM]\nFont=3\n")
-    assert font_after_frame(keys=(F9,)) == 2  # still held: no second reload
-    assert font_after_frame() == 2
-    assert font_after_frame(keys=(F9,)) == 3
-    assert opens["file opens"] == 39
+    assert frame_shows(first)
+    write_ini(folder, second)
+    assert frame_shows(first)
+    assert frame_shows(second, keys=(F9,))
+    write_ini(folder, third)
+    assert frame_shows(second, keys=(F9,))  # still held: no second reload
+    assert frame_shows(second)
+    assert frame_shows(third, keys=(F9,))
+    assert game.process.counters["file opens"] == 3 * 13
 
 
 def test_settings_found_in_a_folder_named_outside_the_ansi_code_page(dll_path, folder):
