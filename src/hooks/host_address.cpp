@@ -1,8 +1,8 @@
 #include "hooks/host_address.h"
 
-#include <atomic>
-
 #include <windows.h>
+
+#include <atomic>
 
 uintptr_t HostAddress(uintptr_t preferredAddress)
 {

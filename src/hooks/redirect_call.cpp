@@ -1,7 +1,6 @@
 #include "hooks/redirect_call.h"
 
 #include <string.h>
-
 #include <windows.h>
 
 #include "hooks/host_address.h"

@@ -2,8 +2,6 @@
 // draws the clock, so it needs no lock.
 #pragma once
 
-#include <wchar.h>
-
 #include "hooks/host.h"
 
 // The scale and colour the game last chose for its clock.

@@ -10,7 +10,8 @@ void DrawMeridiemLabel(const char* text, bool active, float x, float y)
 {
     const CapturedTextState& clock = clockState.captured;
     const float size = active ? 1.0f + settings.activeSizeIncrease / 100.0f : 1.0f;
-    HostSetScale(clock.scaleX * settings.labelSize * size, clock.scaleY * settings.labelSize * size);
+    HostSetScale(clock.scaleX * settings.labelSize * size,
+                 clock.scaleY * settings.labelSize * size);
     HostSetTextMode(0);
 
     const bool drawCopies = settings.outlineMode == 1 || settings.outlineMode == 2;

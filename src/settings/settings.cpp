@@ -3,7 +3,6 @@
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
-
 #include <windows.h>
 
 #include "render/clock_state.h"

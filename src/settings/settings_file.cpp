@@ -1,7 +1,6 @@
 #include "settings/settings_file.h"
 
 #include <wchar.h>
-
 #include <windows.h>
 
 #include "render/clock_state.h"
@@ -17,9 +16,9 @@ constexpr size_t kPathCapacity = sizeof clockState.settingsPath / sizeof clockSt
 bool ResolveSettingsPath()
 {
     HMODULE self = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(&clockState.settingsReady), &self))
+    if (!GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCWSTR>(&clockState.settingsReady), &self))
         return false;
 
     wchar_t* path = clockState.settingsPath;

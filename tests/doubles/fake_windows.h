@@ -2,12 +2,12 @@
 // file name, the settings file's values and the F9 key.
 #pragma once
 
+#include <windows.h>
+
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <windows.h>
 
 namespace fake {
 
@@ -31,8 +31,8 @@ extern const void* lastModuleLookupAddress;
 
 // The settings file: values by file path, section and key. Lookups of the path, section and
 // key ignore case, as Windows does.
-void SetProfileValue(const std::wstring& file, const std::wstring& section,
-                     const std::wstring& key, const std::wstring& value);
+void SetProfileValue(const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                     const std::wstring& value);
 extern int profileReads;
 
 // The F9 key.

@@ -25,21 +25,39 @@ std::string Whole(int32_t value)
 
 }  // namespace
 
-std::string SetScale(float x, float y) { return "SetScale(" + Number(x) + ", " + Number(y) + ")"; }
+std::string SetScale(float x, float y)
+{
+    return "SetScale(" + Number(x) + ", " + Number(y) + ")";
+}
 std::string SetColor(Rgba c)
 {
     return "SetColor(" + Whole(c.red) + ", " + Whole(c.green) + ", " + Whole(c.blue) + ", " +
            Whole(c.alpha) + ")";
 }
-std::string SetFontStyle(int32_t style) { return "SetFontStyle(" + Whole(style) + ")"; }
-std::string SetTextMode(int32_t mode) { return "SetTextMode(" + Whole(mode) + ")"; }
-std::string SetOutline(int32_t size) { return "SetOutline(" + Whole(size) + ")"; }
-std::string Measure(const std::string& text) { return "Measure(" + text + ", 1, 0)"; }
+std::string SetFontStyle(int32_t style)
+{
+    return "SetFontStyle(" + Whole(style) + ")";
+}
+std::string SetTextMode(int32_t mode)
+{
+    return "SetTextMode(" + Whole(mode) + ")";
+}
+std::string SetOutline(int32_t size)
+{
+    return "SetOutline(" + Whole(size) + ")";
+}
+std::string Measure(const std::string& text)
+{
+    return "Measure(" + text + ", 1, 0)";
+}
 std::string Print(float x, float y, const std::string& text)
 {
     return "Print(" + Number(x) + ", " + Number(y) + ", " + text + ")";
 }
-std::string Flush() { return "Flush()"; }
+std::string Flush()
+{
+    return "Flush()";
+}
 
 void Reset()
 {
@@ -54,8 +72,14 @@ using namespace host;
 
 // The label routines scribble over the text state, as the game's do, so that a hook that
 // forgets to restore it is caught.
-void HostSetScale(float x, float y) { calls.push_back(SetScale(x, y)); }
-void HostSetColor(Rgba color) { calls.push_back(SetColor(color)); }
+void HostSetScale(float x, float y)
+{
+    calls.push_back(SetScale(x, y));
+}
+void HostSetColor(Rgba color)
+{
+    calls.push_back(SetColor(color));
+}
 void HostSetFontStyle(int16_t style)
 {
     calls.push_back(SetFontStyle(style));
@@ -78,8 +102,14 @@ float HostMeasureText(const char* text, int32_t a, int32_t b)
     calls.push_back("Measure(" + std::string(text) + ", " + Whole(a) + ", " + Whole(b) + ")");
     return measuredWidth;
 }
-void HostPrintText(float x, float y, const char* text) { calls.push_back(Print(x, y, text)); }
-void HostFlushText() { calls.push_back(Flush()); }
+void HostPrintText(float x, float y, const char* text)
+{
+    calls.push_back(Print(x, y, text));
+}
+void HostFlushText()
+{
+    calls.push_back(Flush());
+}
 
 uint8_t* const HostTextStateBytes[kHostTextStateByteCount] = {
     &stateBytes[0], &stateBytes[1], &stateBytes[2], &stateBytes[3], &stateBytes[4],

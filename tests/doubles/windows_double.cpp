@@ -31,14 +31,20 @@ int PosixProtection(DWORD protect)
     if (protect & PAGE_GUARD)
         return PROT_NONE;
     switch (protect) {
-    case PAGE_READONLY: return PROT_READ;
-    case PAGE_READWRITE:
-    case PAGE_WRITECOPY: return PROT_READ | PROT_WRITE;
-    case PAGE_EXECUTE: return PROT_EXEC;
-    case PAGE_EXECUTE_READ: return PROT_READ | PROT_EXEC;
-    case PAGE_EXECUTE_READWRITE:
-    case PAGE_EXECUTE_WRITECOPY: return PROT_READ | PROT_WRITE | PROT_EXEC;
-    default: return PROT_NONE;
+        case PAGE_READONLY:
+            return PROT_READ;
+        case PAGE_READWRITE:
+        case PAGE_WRITECOPY:
+            return PROT_READ | PROT_WRITE;
+        case PAGE_EXECUTE:
+            return PROT_EXEC;
+        case PAGE_EXECUTE_READ:
+            return PROT_READ | PROT_EXEC;
+        case PAGE_EXECUTE_READWRITE:
+        case PAGE_EXECUTE_WRITECOPY:
+            return PROT_READ | PROT_WRITE | PROT_EXEC;
+        default:
+            return PROT_NONE;
     }
 }
 
@@ -76,8 +82,8 @@ DWORD ProtectionAt(uintptr_t address)
     return found == pages.end() ? 0 : found->second;
 }
 
-void SetProfileValue(const std::wstring& file, const std::wstring& section,
-                     const std::wstring& key, const std::wstring& value)
+void SetProfileValue(const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                     const std::wstring& value)
 {
     profile[{Lower(file), Lower(section), Lower(key)}] = value;
 }

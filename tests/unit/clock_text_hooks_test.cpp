@@ -25,9 +25,9 @@ TEST_F(ClockTextHooks, FormatsTwelveHourTimeAndHalfOfDay)
         const char* text;
         bool isPm;
     } const cases[] = {
-        {0, 0, "12:00", false},  {1, 7, "01:07", false},  {9, 5, "09:05", false},
-        {11, 59, "11:59", false}, {12, 30, "12:30", true}, {13, 0, "01:00", true},
-        {14, 5, "02:05", true},   {23, 59, "11:59", true}, {24, 0, "12:00", true},
+        {0, 0, "12:00", false},   {1, 7, "01:07", false},    {9, 5, "09:05", false},
+        {11, 59, "11:59", false}, {12, 30, "12:30", true},   {13, 0, "01:00", true},
+        {14, 5, "02:05", true},   {23, 59, "11:59", true},   {24, 0, "12:00", true},
         {-1, 0, "-1:00", false},  {25, 100, "01:100", true},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "render/draw_clock_hook.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "host_double.h"
 #include "render/clock_state.h"
 #include "render/clock_text_hooks.h"
+#include "render/draw_clock_hook.h"
 #include "render/meridiem_label.h"
 #include "settings/settings.h"
 
@@ -45,8 +44,8 @@ Calls LabelCalls(const std::string& text, float scaleX, float scaleY, uint8_t gr
 // Copies around (x, y) in the order the game must receive them: row by row from the top.
 Points CopiesAround(float x, float y, float dx, float dy)
 {
-    return {{x - dx, y - dy}, {x, y - dy}, {x + dx, y - dy}, {x - dx, y},
-            {x + dx, y},      {x - dx, y + dy}, {x, y + dy}, {x + dx, y + dy}};
+    return {{x - dx, y - dy}, {x, y - dy},      {x + dx, y - dy}, {x - dx, y},
+            {x + dx, y},      {x - dx, y + dy}, {x, y + dy},      {x + dx, y + dy}};
 }
 
 class DrawClock : public testing::Test {
@@ -144,7 +143,8 @@ TEST_F(DrawClock, OutlineModes)
         clockState.captured = {2.0f, 2.0f, {1, 2, 3, 99}};
         DrawMeridiemLabel("PM", true, 100.0f, 50.0f);
         const Points copies = c.copies ? CopiesAround(140.0f, 50.0f, 2.0f, 4.0f) : Points{};
-        EXPECT_EQ(host::calls, LabelCalls("PM", 1.0f, 1.0f, 255, 99, c.hostOutline, 140.0f, 50.0f, copies))
+        EXPECT_EQ(host::calls,
+                  LabelCalls("PM", 1.0f, 1.0f, 255, 99, c.hostOutline, 140.0f, 50.0f, copies))
             << "mode " << c.mode << " outline " << c.outline;
     }
 }
@@ -155,8 +155,8 @@ TEST_F(DrawClock, CopiesAtZeroSpacingStillPrintEightTimes)
     settings.duplicateSpacingX = 0.0f;
     settings.duplicateSpacingY = 0.0f;
     DrawMeridiemLabel("AM", false, 10.0f, 20.0f);
-    EXPECT_EQ(host::calls, LabelCalls("AM", 0.5f, 0.5f, 70, 255, 0, 31.0f, 20.0f,
-                                      Points(8, {31.0f, 20.0f})));
+    EXPECT_EQ(host::calls,
+              LabelCalls("AM", 0.5f, 0.5f, 70, 255, 0, 31.0f, 20.0f, Points(8, {31.0f, 20.0f})));
 }
 
 TEST_F(DrawClock, ActiveLabelGrowsAboutItsCentre)

@@ -80,7 +80,8 @@ TEST_F(InstallHooks, RedirectsAllFourSitesInTableOrderWhenAllMatch)
         EXPECT_EQ(*At(site.address), 0xE8);
         // In the 32-bit game the displacement reaches the replacement exactly; this 64-bit test
         // process can only compare its low 32 bits.
-        const uint32_t reached = static_cast<uint32_t>(site.address + 5) + DisplacementAt(site.address);
+        const uint32_t reached =
+            static_cast<uint32_t>(site.address + 5) + DisplacementAt(site.address);
         EXPECT_EQ(reached, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(site.replacement)))
             << std::hex << site.address;
         memcpy(&expected[site.address + 1 - kCodeStart], At(site.address + 1), 4);
@@ -89,7 +90,8 @@ TEST_F(InstallHooks, RedirectsAllFourSitesInTableOrderWhenAllMatch)
     EXPECT_TRUE(after == expected) << "bytes outside the four calls changed";
 
     for (uintptr_t page = kCodeStart; page < kCodeStart + kCodeSize; page += 0x1000)
-        EXPECT_EQ(fake::ProtectionAt(page), static_cast<DWORD>(PAGE_EXECUTE_READ)) << std::hex << page;
+        EXPECT_EQ(fake::ProtectionAt(page), static_cast<DWORD>(PAGE_EXECUTE_READ))
+            << std::hex << page;
 
     ASSERT_EQ(fake::flushes.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {

@@ -166,7 +166,8 @@ TEST_F(SettingsFile, PathMustFitInMaxPath)
     // The module's own name must fit too: 259 characters do, 260 are cut by Windows.
     for (const Case& c : {Case{259, true}, Case{260, false}}) {
         SetUp();
-        fake::moduleFileName = L"C:\\" + std::wstring(c.folderLength - 3 - 12, L'f') + L"\\halvdag.dll";
+        fake::moduleFileName =
+            L"C:\\" + std::wstring(c.folderLength - 3 - 12, L'f') + L"\\halvdag.dll";
         ASSERT_EQ(fake::moduleFileName.size(), c.folderLength);
         EXPECT_EQ(EnsureSettingsReady(), c.fits) << c.folderLength;
     }
