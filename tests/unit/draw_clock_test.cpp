@@ -75,47 +75,32 @@ protected:
 
 const Rgba kClockColor = {200, 180, 160, 230};
 
-TEST_F(DrawClock, MorningWithDefaults)
+TEST_F(DrawClock, WholeDrawWithDefaults)
 {
-    DrawFrame(9, 5, 1.0f, 1.0f, kClockColor, 500.0f, 30.0f);
     // Labels start 7 right of the clock; "AM" 1 below its y, "PM" 9 below. The inactive label
     // ends at 507 + w; the active one, 5% larger, is pulled back by (21 - 20) / 2.
-    const Calls expected =
-        Calls{host::SetScale(1, 1), host::SetColor(kClockColor), host::Print(500, 30, "09:05"),
-              host::Flush(), host::SetFontStyle(0)} +
-        LabelCalls("PM", 0.5f, 0.5f, 70, 230, 1, 528.0f, 39.0f) +
-        LabelCalls("AM", 0.525f, 0.525f, 255, 230, 1, 527.5f, 31.0f) +
-        Calls{host::SetScale(1, 1), host::SetColor(kClockColor)};
-    EXPECT_EQ(host::calls, expected);
-}
-
-TEST_F(DrawClock, AfternoonWithDefaults)
-{
-    DrawFrame(14, 5, 1.0f, 1.0f, kClockColor, 500.0f, 30.0f);
-    const Calls expected =
-        Calls{host::SetScale(1, 1), host::SetColor(kClockColor), host::Print(500, 30, "02:05"),
-              host::Flush(), host::SetFontStyle(0)} +
-        LabelCalls("AM", 0.5f, 0.5f, 70, 230, 1, 528.0f, 31.0f) +
-        LabelCalls("PM", 0.525f, 0.525f, 255, 230, 1, 527.5f, 39.0f) +
-        Calls{host::SetScale(1, 1), host::SetColor(kClockColor)};
-    EXPECT_EQ(host::calls, expected);
-}
-
-TEST_F(DrawClock, MidnightAndNoonHighlightTheirRow)
-{
+    const Calls amInactive = LabelCalls("AM", 0.5f, 0.5f, 70, 230, 1, 528.0f, 31.0f);
+    const Calls amActive = LabelCalls("AM", 0.525f, 0.525f, 255, 230, 1, 527.5f, 31.0f);
+    const Calls pmInactive = LabelCalls("PM", 0.5f, 0.5f, 70, 230, 1, 528.0f, 39.0f);
+    const Calls pmActive = LabelCalls("PM", 0.525f, 0.525f, 255, 230, 1, 527.5f, 39.0f);
     struct Case {
-        int hours;
-        Calls labels;
+        int hours, minutes;
+        const char* text;
+        Calls labels;  // inactive first, active last
     } const cases[] = {
-        {0, LabelCalls("PM", 0.5f, 0.5f, 70, 230, 1, 528.0f, 39.0f) +
-                LabelCalls("AM", 0.525f, 0.525f, 255, 230, 1, 527.5f, 31.0f)},
-        {12, LabelCalls("AM", 0.5f, 0.5f, 70, 230, 1, 528.0f, 31.0f) +
-                 LabelCalls("PM", 0.525f, 0.525f, 255, 230, 1, 527.5f, 39.0f)},
+        {9, 5, "09:05", pmInactive + amActive},
+        {0, 0, "12:00", pmInactive + amActive},
+        {12, 0, "12:00", amInactive + pmActive},
+        {14, 5, "02:05", amInactive + pmActive},
     };
     for (const Case& c : cases) {
-        DrawFrame(c.hours, 0, 1.0f, 1.0f, kClockColor, 500.0f, 30.0f);
-        const Calls labels(host::calls.begin() + 5, host::calls.end() - 2);
-        EXPECT_EQ(labels, c.labels) << c.hours;
+        SetUp();
+        DrawFrame(c.hours, c.minutes, 1.0f, 1.0f, kClockColor, 500.0f, 30.0f);
+        const Calls expected =
+            Calls{host::SetScale(1, 1), host::SetColor(kClockColor), host::Print(500, 30, c.text),
+                  host::Flush(), host::SetFontStyle(0)} +
+            c.labels + Calls{host::SetScale(1, 1), host::SetColor(kClockColor)};
+        EXPECT_EQ(host::calls, expected) << c.hours << ":" << c.minutes;
     }
 }
 
