@@ -51,8 +51,8 @@ float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float default
     // A missing key reads as the default's text, so it goes through the same parse.
     char defaultText[32];
     sprintf_s(defaultText, sizeof defaultText, "%.4f", static_cast<double>(defaultValue));
-    wchar_t wideDefault[32];
-    for (int i = 0; i < 32; ++i)
+    wchar_t wideDefault[32] = {};
+    for (int i = 0; defaultText[i] != '\0'; ++i)
         wideDefault[i] = static_cast<unsigned char>(defaultText[i]);
 
     wchar_t wideValue[kValueTextSize];
