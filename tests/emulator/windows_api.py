@@ -318,7 +318,7 @@ _CONVERSION = re.compile(r"%([-+ #0]*)(\d*)(?:\.(\d+))?([dif%s])")
 
 def c_format(process, format_text, arguments):
     """printf for the conversions the plugin uses: %d, %i, %f, %s and %%."""
-    pieces, cursor = [], arguments
+    cursor = arguments
 
     def convert(match):
         nonlocal cursor
@@ -334,11 +334,10 @@ def c_format(process, format_text, arguments):
         else:
             value = process.cstr(process.u32(cursor)).decode("latin-1")
             cursor += 4
-        spec = flags + width + (f".{precision}" if precision is not None else "") + kind
-        return ("%" + spec.replace("i", "d")) % value
+        precision = f".{precision}" if precision is not None else ""
+        return f"%{flags}{width}{precision}{'d' if kind == 'i' else kind}" % value
 
-    pieces.append(_CONVERSION.sub(convert, format_text))
-    return "".join(pieces)
+    return _CONVERSION.sub(convert, format_text)
 
 
 def profile_value(data, section, key):
