@@ -100,7 +100,8 @@ class WindowsCalls:
         fail = self.fail
         return [
             ("msvcrt.dll!_vsnprintf", 4, self.vsnprintf),
-            ("msvcrt.dll!_vsnprintf_s", 5, self.vsnprintf_s),
+            # Present in every msvcrt.dll since Vista; the DLL asks for it by name.
+            ("msvcrt.dll!vsprintf_s", 4, self.vsprintf_s),
             ("msvcrt.dll!malloc", 1, self.malloc),
             ("msvcrt.dll!calloc", 2, lambda count, size: self.malloc(count * size, zero=True)),
             ("msvcrt.dll!realloc", 2, self.realloc),
@@ -304,11 +305,11 @@ class WindowsCalls:
         self.p.write(buffer, data + (b"\0" if len(data) < count else b""))
         return len(data)
 
-    def vsnprintf_s(self, buffer, size, count, format_address, arguments):
+    def vsprintf_s(self, buffer, size, format_address, arguments):
         text = c_format(self.p, self.p.cstr(format_address).decode("latin-1"), arguments)
         data = text.encode("latin-1")
         if len(data) >= size:
-            raise Unexpected(f"_vsnprintf_s would truncate {text!r}")
+            raise Unexpected(f"vsprintf_s would overflow with {text!r}")
         self.p.write(buffer, data + b"\0")
         return len(data)
 
