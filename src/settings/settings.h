@@ -6,14 +6,13 @@
 
 // Distances are in game screen units at scale 1 and grow with the clock's scale at draw time.
 struct Settings {
-    float clockMoveRight = 0.0f;  // [Clock] MoveRight
-    float labelSize = 0.5f;       // [AMPM] Size: times the clock's scale
-    float activeSizeIncrease =
-        5.0f;                        // [AMPM] ActiveSizeIncrease: percent added to the active label
-    float labelMoveRight = 7.0f;     // [AMPM] MoveRight
-    float labelMoveDown = 1.0f;      // [AMPM] MoveDown
-    float rowSpacing = 8.0f;         // [AMPM] RowSpacing
-    int32_t activeBrightness = 255;  // [AMPM] ActiveBrightness: grey level
+    float clockMoveRight = 0.0f;      // [Clock] MoveRight
+    float labelSize = 0.5f;           // [AMPM] Size: times the clock's scale
+    float activeSizeIncrease = 5.0f;  // [AMPM] ActiveSizeIncrease: percent, active label only
+    float labelMoveRight = 7.0f;      // [AMPM] MoveRight
+    float labelMoveDown = 1.0f;       // [AMPM] MoveDown
+    float rowSpacing = 8.0f;          // [AMPM] RowSpacing
+    int32_t activeBrightness = 255;   // [AMPM] ActiveBrightness: grey level
     int32_t inactiveBrightness = 70;  // [AMPM] InactiveBrightness: grey level
     int32_t fontStyle = 0;            // [AMPM] Font: the game's font style
     int32_t outline = 1;              // [AMPM] Outline: the game's outline size

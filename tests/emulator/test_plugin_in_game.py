@@ -4,9 +4,9 @@ import struct
 
 import pytest
 
-from game import SITES, Game, f32
+from game import SITES, Game
 from reference import Layout, frame_calls, game_only_calls
-from win32 import PAGE_EXECUTE_READ, LoadError
+from win32 import LoadError
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
 F9 = 0x78

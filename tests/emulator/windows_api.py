@@ -10,7 +10,7 @@ import struct
 
 from win32 import (ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_ADDRESS, ERROR_INVALID_PARAMETER,
                    ERROR_MOD_NOT_FOUND, ERROR_PROC_NOT_FOUND, HEAP_BASE, HEAP_SIZE, MEM_COMMIT,
-                   MEM_FREE, MEM_IMAGE, PAGE, PAGE_GUARD, PAGE_NOACCESS, EmulationError,
+                   MEM_FREE, MEM_IMAGE, PAGE, PAGE_NOACCESS, EmulationError, LoadError,
                    align_up, windows_to_host_path)
 
 GET_MODULE_HANDLE_EX_FLAG_PIN = 0x1
@@ -221,7 +221,7 @@ class WindowsCalls:
         if module == MSVCRT_HANDLE and name > 0xFFFF:
             try:
                 return self.p.import_address("msvcrt.dll", self.p.cstr(name).decode())
-            except Exception:
+            except LoadError:  # a function this msvcrt does not offer
                 pass
         self.p.last_error = ERROR_PROC_NOT_FOUND
         return 0
