@@ -3,7 +3,7 @@
 # returns at once when they are all present.
 set -eu
 
-packages="cmake make g++-mingw-w64-i686-win32 binutils-mingw-w64-i686"
+packages="cmake make g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libfast-float-dev"
 if [ "${1:-build}" = test ]; then
     packages="$packages g++ libgtest-dev python3 python3-pefile python3-unicorn python3-pytest"
 fi

@@ -4,6 +4,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "hooks/host_address.h"
 #include "hooks/redirect_call.h"
 #include "render/clock_text_hooks.h"
 #include "render/draw_clock_hook.h"
@@ -48,14 +49,22 @@ bool IsReadable(uintptr_t address, size_t size)
     return true;
 }
 
-bool SiteHoldsExpectedCall(const HookRow& row)
+// Whether the five bytes at `at` are a call to `target`; the caller knows they are readable.
+bool HoldsCall(uintptr_t at, uintptr_t target)
 {
-    if (!IsReadable(row.site, kCallSize))
-        return false;
     uint8_t expected[kCallSize] = {kCallOpcode};
-    const uint32_t displacement = CallDisplacement(row.site, row.hostRoutine);
+    const uint32_t displacement = CallDisplacement(at, target);
     memcpy(expected + 1, &displacement, sizeof displacement);
-    return memcmp(reinterpret_cast<const void*>(row.site), expected, kCallSize) == 0;
+    return memcmp(reinterpret_cast<const void*>(at), expected, kCallSize) == 0;
+}
+
+// Once the game calls into this DLL, unloading it would leave those calls pointing at freed
+// memory: keep it mapped for the life of the process, whatever a loader asks later.
+void PinThisModule()
+{
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                       reinterpret_cast<LPCWSTR>(&kHookTable), &self);
 }
 
 }  // namespace
@@ -65,9 +74,16 @@ void InstallHooks()
     // All or nothing: a site that differs, even only in its displacement, means another build
     // of the game or another plugin got there first.
     for (const HookRow& row : kHookTable) {
-        if (!SiteHoldsExpectedCall(row))
+        if (!IsReadable(row.site, kCallSize) || !HoldsCall(row.site, row.hostRoutine))
             return;
     }
-    for (const HookRow& row : kHookTable)
+    bool redirected = false;
+    for (const HookRow& row : kHookTable) {
         RedirectCall(row.site, row.replacement);
+        const uintptr_t at = HostAddress(row.site);
+        redirected |= HoldsCall(at, reinterpret_cast<uintptr_t>(row.replacement));
+    }
+    // A plugin that redirected nothing (every protection change refused) stays unloadable.
+    if (redirected)
+        PinThisModule();
 }

@@ -1,11 +1,10 @@
 #include "settings/settings.h"
 
 #include <math.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <windows.h>
 
 #include "render/clock_state.h"
+#include "settings/parse_number.h"
 
 Settings settings;
 
@@ -48,15 +47,9 @@ const Settings kDefaults;
 
 float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float defaultValue)
 {
-    // A missing key reads as the default's text, so it goes through the same parse.
-    char defaultText[32];
-    sprintf_s(defaultText, sizeof defaultText, "%.4f", static_cast<double>(defaultValue));
-    wchar_t wideDefault[32] = {};
-    for (int i = 0; defaultText[i] != '\0'; ++i)
-        wideDefault[i] = static_cast<unsigned char>(defaultText[i]);
-
+    // A missing key reads as empty text, which holds no number, so it takes the default.
     wchar_t wideValue[kValueTextSize];
-    GetPrivateProfileStringW(section, key, wideDefault, wideValue, kValueTextSize,
+    GetPrivateProfileStringW(section, key, L"", wideValue, kValueTextSize,
                              clockState.settingsPath);
 
     // Numbers are ASCII; any other character simply ends the number.
@@ -67,11 +60,11 @@ float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float default
             break;
     }
 
-    char* end = nullptr;
-    const float number = static_cast<float>(strtod(value, &end));
-    if (end == value || !isfinite(number))
+    double number = 0;
+    if (ParseNumber(value, number) == value)
         return defaultValue;
-    return number;
+    const float rounded = static_cast<float>(number);
+    return isfinite(rounded) ? rounded : defaultValue;
 }
 
 void LoadSettings()

@@ -7,9 +7,12 @@ import sys
 import pefile
 
 ALLOWED_IMPORTS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
-# Number parsing must be the statically linked C99 one: the system msvcrt.dll's strtod reads
-# neither hexadecimal nor the words for infinity and NaN, and differs between Windows versions.
-FORBIDDEN_FUNCTIONS = {"strtod", "strtof", "atof", "_strtod_l"}
+# Numbers must read the same whatever the process: the system msvcrt.dll's strtod reads neither
+# hexadecimal nor the words for infinity and NaN and differs between Windows versions, and
+# anything that consults msvcrt's locale takes its decimal point from whichever module last
+# called setlocale.
+FORBIDDEN_FUNCTIONS = {"strtod", "strtof", "atof", "_strtod_l", "localeconv", "setlocale",
+                       "_wsetlocale", "_create_locale"}
 MAX_SIZE = 64 * 1024
 
 

@@ -28,6 +28,8 @@ extern std::vector<Flush> flushes;
 extern bool moduleLookupFails;
 extern std::wstring moduleFileName;
 extern const void* lastModuleLookupAddress;
+// Where the plugin pinned itself in the process, or null while it has not.
+extern const void* pinnedAt;
 
 // The settings file: values by file path, section and key. Lookups of the path, section and
 // key ignore case, as Windows does.
@@ -35,8 +37,10 @@ void SetProfileValue(const std::wstring& file, const std::wstring& section, cons
                      const std::wstring& value);
 extern int profileReads;
 
-// The F9 key.
+// The F9 key: down now, or only pressed and released since the last query (Windows then sets
+// the low bit alone).
 extern bool f9Down;
+extern bool f9PressedSinceLastQuery;
 extern int keyQueries;
 
 void Reset();

@@ -70,8 +70,9 @@ void Reset()
 
 using namespace host;
 
-// The label routines scribble over the text state, as the game's do, so that a hook that
-// forgets to restore it is caught.
+// The text routines scribble over the text state, as the game's do: the label routines so that
+// a hook that forgets to restore it is caught, printing and flushing so that one that copies
+// it before the clock text is out is caught too.
 void HostSetScale(float x, float y)
 {
     calls.push_back(SetScale(x, y));
@@ -105,10 +106,12 @@ float HostMeasureText(const char* text, int32_t a, int32_t b)
 void HostPrintText(float x, float y, const char* text)
 {
     calls.push_back(Print(x, y, text));
+    ++stateBytes[3];
 }
 void HostFlushText()
 {
     calls.push_back(Flush());
+    ++stateBytes[4];
 }
 
 uint8_t* const HostTextStateBytes[kHostTextStateByteCount] = {

@@ -16,8 +16,10 @@ std::vector<Flush> flushes;
 bool moduleLookupFails = false;
 std::wstring moduleFileName;
 const void* lastModuleLookupAddress = nullptr;
+const void* pinnedAt = nullptr;
 int profileReads = 0;
 bool f9Down = false;
+bool f9PressedSinceLastQuery = false;
 int keyQueries = 0;
 
 namespace {
@@ -96,9 +98,11 @@ void Reset()
     moduleLookupFails = false;
     moduleFileName = L"C:\\Games\\Game\\scripts\\halvdag.dll";
     lastModuleLookupAddress = nullptr;
+    pinnedAt = nullptr;
     profile.clear();
     profileReads = 0;
     f9Down = false;
+    f9PressedSinceLastQuery = false;
     keyQueries = 0;
 }
 
@@ -159,14 +163,22 @@ HMODULE GetModuleHandleA(LPCSTR name)
     return name == nullptr ? reinterpret_cast<HMODULE>(0x400000) : nullptr;
 }
 
+// Looks up the plugin's own module by an address inside it. The plugin must either leave the
+// reference count alone or pin the module: a counted reference would never be released.
 BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module)
 {
-    lastModuleLookupAddress = name;
+    const DWORD refcount = flags & (GET_MODULE_HANDLE_EX_FLAG_PIN |
+                                    GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT);
     if (moduleLookupFails || !(flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ||
-        !(flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT)) {
+        (refcount != GET_MODULE_HANDLE_EX_FLAG_PIN &&
+         refcount != GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT)) {
         *module = nullptr;
         return 0;
     }
+    if (flags & GET_MODULE_HANDLE_EX_FLAG_PIN)
+        pinnedAt = name;
+    else
+        lastModuleLookupAddress = name;
     *module = reinterpret_cast<HMODULE>(0x10000000);
     return 1;
 }
@@ -197,5 +209,9 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText
 SHORT GetAsyncKeyState(int key)
 {
     ++keyQueries;
-    return key == VK_F9 && f9Down ? static_cast<SHORT>(0x8001) : 0;
+    if (key != VK_F9)
+        return 0;
+    const bool pressed = f9PressedSinceLastQuery;
+    f9PressedSinceLastQuery = false;
+    return static_cast<SHORT>((f9Down ? 0x8000 : 0) | (pressed ? 1 : 0));
 }

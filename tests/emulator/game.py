@@ -1,5 +1,7 @@
 """The game, as far as the plugin meets it: a small clock routine of real x86 code holding the
-four call sites, and the game's text routines as tiny stubs that record every call.
+four call sites, and the game's text routines as tiny stubs that record every call. Like any
+C function, each stub is free to change EAX, ECX, EDX and the XMM registers, and does, so that
+the plugin relying on a value in them across a call into the game is caught.
 
 The clock routine calls the sites in the game's order (scale, format, colour, print) with the
 stack aligned to 4 bytes only, and checks nothing: like the real game, it trusts that whatever
@@ -40,6 +42,13 @@ MEASURED_WIDTH = DATA + 0x300
 
 # A width per character at scale 1: the stand-in font's advance.
 CHARACTER_ADVANCE = 9.5
+
+# Gives the registers a C function may change values nobody could rely on: EAX, ECX, EDX, then
+# all ones (a NaN) in XMM0 to XMM7.
+SCRAMBLE_CODE = (bytes([0xB8, 0x0D, 0xF0, 0xAD, 0x0B, 0xB9, 0xEF, 0xBE, 0xAD, 0xDE,
+                        0xBA, 0xCE, 0xFA, 0xED, 0xFE]) +
+                 b"".join(bytes([0x66, 0x0F, 0x76, 0xC0 + 9 * n]) for n in range(8)))
+SCRAMBLE = 0x71AF00  # a shared copy, called by the text routines' stubs
 
 ROUTINES = {
     SET_SCALE: ("SetScale", "ff"),
@@ -150,15 +159,20 @@ class Game:
         self.code_pages.append((routine_page - PAGE, 0x3000))
 
         stubs = bytearray(b"\xcc" * 0x2000)
+        stubs[SCRAMBLE - 0x719000:SCRAMBLE - 0x719000 + len(SCRAMBLE_CODE) + 1] = \
+            SCRAMBLE_CODE + b"\xc3"
         for address in self.routines:
             if 0x719000 <= address < 0x71B000:
-                stubs[address - 0x719000] = 0xC3  # ret
-        # The measuring routine answers on the x87 stack: fld dword [MEASURED_WIDTH]; ret
-        offset = MEASURE_TEXT - 0x719000
-        stubs[offset:offset + 7] = bytes([0xD9, 0x05, *struct.pack("<I", MEASURED_WIDTH), 0xC3])
+                # The measuring routine answers on the x87 stack: fld dword [MEASURED_WIDTH]
+                answer = bytes([0xD9, 0x05, *struct.pack("<I", MEASURED_WIDTH)]) \
+                    if address == MEASURE_TEXT else b""
+                call = address + len(answer)
+                code = answer + bytes([0xE8, *struct.pack("<i", SCRAMBLE - (call + 5)), 0xC3])
+                stubs[address - 0x719000:address - 0x719000 + len(code)] = code
         p.map(0x719000, 0x2000, PAGE_EXECUTE_READ, stubs)
         formatter = bytearray(b"\xcc" * PAGE)
-        formatter[FORMAT_TEXT & 0xFFF] = 0xC3
+        offset = FORMAT_TEXT & 0xFFF
+        formatter[offset:offset + len(SCRAMBLE_CODE) + 1] = SCRAMBLE_CODE + b"\xc3"
         p.map(FORMAT_TEXT & ~0xFFF, PAGE, PAGE_EXECUTE_READ, formatter)
         self.code_pages += [(0x719000, 0x2000), (FORMAT_TEXT & ~0xFFF, PAGE)]
 
@@ -199,6 +213,12 @@ class Game:
         elif name == "SetOutline":
             p.write(STATE_BYTES[2], bytes([0xB0 | (args[0] & 0xF)]))
             p.write(STATE_BYTES[3], b"\xb3")
+        elif name == "Print":  # printing and flushing change the text state too
+            self.prints += 1
+            p.write(STATE_BYTES[3], bytes([0xC0 | self.prints & 0xF]))
+        elif name == "Flush":
+            self.flushes += 1
+            p.write(STATE_BYTES[4], bytes([0xD0 | self.flushes & 0xF]))
         elif name == "Measure":
             p.write(MEASURED_WIDTH, struct.pack("<f", self.width(args[0], self.scale[0])))
         elif name == "GameFormat":  # the game's own 24-hour text
@@ -224,12 +244,15 @@ class Game:
         self.plugin_instructions += 1
 
     def frame(self, hours, minutes, scale=(1.0, 1.0), colour=(255, 255, 255, 255),
-              at=(600.0, 40.0), keys=()):
-        """Runs the game's clock routine once and returns the calls it made into the game."""
+              at=(600.0, 40.0), keys=(), pressed_since_last_frame=()):
+        """Runs the game's clock routine once and returns the calls it made into the game.
+        `keys` are held down during the frame; `pressed_since_last_frame` went down and up
+        again before it."""
         p = self.process
         p.write(DATA, struct.pack("<iiffBBBBff", hours, minutes, *scale, *colour, *at))
         self.windows.keys_down = set(keys)
-        self.calls = []
+        self.windows.keys_pressed_since_query = set(pressed_since_last_frame)
+        self.calls, self.prints, self.flushes = [], 0, 0
         # Entered with ESP = 4 (mod 16): after its push of EBP the replacements are entered on
         # stacks that are 4-byte but not 16-byte aligned.
         saved = {"ebx": 0x1B1B1B1B, "esi": 0x5E5E5E5E, "edi": 0xD1D1D1D1, "ebp": 0xEBEBEBEB}

@@ -6,7 +6,7 @@ import pytest
 
 from game import SITES, Game
 from reference import Layout, frame_calls, game_only_calls
-from win32 import LoadError
+from win32 import DLL_PROCESS_DETACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, LoadError
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
 F9 = 0x78
@@ -33,6 +33,7 @@ def test_attach_installs_all_four_hooks(dll_path, folder):
     before = game.code_snapshot()
     game.windows.mounts[SCRIPTS] = str(folder)
     plugin = game.load_plugin(dll_path, SCRIPTS + "\\halvdag.dll")
+    assert plugin.pinned, "the game now calls into the DLL: it must never be unloaded"
 
     # By the time the loader's call returns, each site calls into the DLL's code.
     text_start, text_end = plugin.base + 0x1000, plugin.base + plugin.size
@@ -68,17 +69,58 @@ def test_other_builds_are_left_untouched(dll_path, folder, build):
     assert game.plugin_instructions == 0
     assert len(game.process.api_log) == calls_after_load
     assert game.code_snapshot() == before
+    assert_unloads_cleanly(game)
+
+
+def assert_unloads_cleanly(game):
+    """An inert plugin holds no extra reference and no pin: the loader's FreeLibrary unmaps it,
+    and the game draws its own clock on."""
+    game.process.free_library(game.plugin)
+    assert game.plugin not in game.process.modules
+    assert game.frame(14, 5) == game_only_calls(14, 5, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+
+
+def test_refused_protection_change_leaves_the_game_and_the_plugin_unloadable(dll_path, folder):
+    game = Game()
+    game.windows.protect_refused = {SITES["print"] & ~0xFFF}  # the page of all four sites
+    before = game.code_snapshot()
+    game.windows.mounts[SCRIPTS] = str(folder)
+    game.load_plugin(dll_path, SCRIPTS + "\\halvdag.dll")
+    assert game.code_snapshot() == before
+    assert not game.plugin.pinned
+    assert_unloads_cleanly(game)
 
 
 @pytest.mark.parametrize("hours, minutes", [(9, 5), (0, 30), (12, 0), (14, 5), (23, 59)])
 def test_frames_without_a_settings_file(dll_path, folder, hours, minutes):
     game = start(dll_path, folder)
-    game.set_state_bytes(b"\x01\x02\x03\x04\x05")
     scale, colour, at = (1.25, 0.8), (200, 180, 160, 230), (612.0, 33.5)
     for _ in range(2):  # the first frame also looks for the settings file
+        game.set_state_bytes(b"\x01\x02\x03\x04\x05")
         assert game.frame(hours, minutes, scale, colour, at) == \
             frame_calls(Layout(), hours, minutes, scale, colour, at)
-        assert game.state_bytes() == b"\x01\x02\x03\x04\x05"
+        # As the game's print and flush of the clock text left them, before the labels.
+        assert game.state_bytes() == b"\x01\x02\x03\xc1\xd1"
+
+
+def test_settings_are_read_on_the_first_draw_not_at_attach(dll_path, folder):
+    game = start(dll_path, folder)
+    assert game.process.counters["file opens"] == 0
+    write_ini(folder, "[AMPM]\nFont=2\nSize=0.8\n")
+    assert game.frame(16, 20) == \
+        frame_calls(Layout(font=2, size=0.8), 16, 20, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+
+
+def test_float_arithmetic_keeps_the_order_of_its_formulas(dll_path, folder):
+    # Values for which (100 + increase) / 100 differs from 1 + increase / 100, scale x (size x
+    # factor) from (scale x size) x factor, and y + (down + spacing) x scale from
+    # (y + down x scale) + spacing x scale, in 32-bit floats.
+    write_ini(folder, "[AMPM]\nSize=0.75\nActiveSizeIncrease=18\nMoveDown=1\nRowSpacing=8\n")
+    game = start(dll_path, folder)
+    layout = Layout(size=0.75, active_size_increase=18.0)
+    for hours in (9, 21):
+        assert game.frame(hours, 0, (0.9, 0.9), (255,) * 4, (600.0, 40.0)) == \
+            frame_calls(layout, hours, 0, (0.9, 0.9), (255,) * 4, (600.0, 40.0))
 
 
 EVERY_KEY = """; written by hand
@@ -116,13 +158,30 @@ def test_frames_with_every_key_changed(dll_path, folder, hours):
         frame_calls(EVERY_KEY_LAYOUT, hours, 41, scale, colour, at)
 
 
-def test_number_forms_of_the_linked_runtime(dll_path, folder):
-    # Hexadecimal, infinity, NaN and float overflow as the DLL's own strtod reads them.
-    write_ini(folder, "[Clock]\nMoveRight=0x10\n[AMPM]\nSize=inf\nActiveSizeIncrease=1e39\n"
-                      "RowSpacing=nan\nMoveDown=-INFINITY\nFont=0x2p0\n")
+NUMBER_FORMS = ("[Clock]\nMoveRight=0x10\n[AMPM]\nSize=inf\nActiveSizeIncrease=1e39\n"
+                "RowSpacing=nan\nMoveDown=-INFINITY\nFont=0x2p0\nOutline=0x1.8p1\n"
+                "MoveRight=000000000000000000000000000000000000012.5\n"
+                f"DuplicateSpacingX={'0' * 61}12\nDuplicateSpacingY={'0' * 62}12\n"
+                "InactiveBrightness=1,5\nActiveBrightness=\t+2.5e2 grey\nOutlineMode=2\n")
+NUMBER_FORMS_LAYOUT = Layout(clock_move_right=16.0, font=2, outline=3, move_right=12.5,
+                             duplicate_spacing_x=5.0, duplicate_spacing_y=1.0,
+                             inactive_brightness=1, active_brightness=250,
+                             outline_mode=2)
+
+
+@pytest.mark.parametrize("decimal_point", [".", ","])
+def test_number_forms_read_the_same_in_every_locale(dll_path, folder, decimal_point):
+    # Hexadecimal, infinity, NaN, float overflow and values up to the 63 characters the profile
+    # read returns, whatever decimal point another module has set in msvcrt's shared locale.
+    write_ini(folder, NUMBER_FORMS + "[AMPM]\nSize=0.75\n")
     game = start(dll_path, folder)
-    layout = Layout(clock_move_right=16.0, font=2)
-    assert game.frame(10, 0) == frame_calls(layout, 10, 0, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+    game.windows.set_decimal_point(decimal_point)
+    assert game.frame(10, 0) == \
+        frame_calls(NUMBER_FORMS_LAYOUT, 10, 0, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+    write_ini(folder, "[AMPM]\nSize=0.75\n[Clock]\nMoveRight=2.5\n")
+    game.frame(10, 0, keys=(F9,))
+    assert game.frame(10, 0) == frame_calls(Layout(size=0.75, clock_move_right=2.5), 10, 0,
+                                            (1.0, 1.0), (255,) * 4, (600.0, 40.0))
 
 
 def test_f9_reloads_once_per_press(dll_path, folder):
@@ -135,8 +194,8 @@ def test_f9_reloads_once_per_press(dll_path, folder):
     write_ini(folder, first)
     game = start(dll_path, folder)
 
-    def frame_shows(ini_text, keys=()):
-        return game.frame(15, 0, keys=keys) == \
+    def frame_shows(ini_text, keys=(), pressed=()):
+        return game.frame(15, 0, keys=keys, pressed_since_last_frame=pressed) == \
             frame_calls(layouts[ini_text], 15, 0, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
 
     assert frame_shows(first)
@@ -146,6 +205,9 @@ def test_f9_reloads_once_per_press(dll_path, folder):
     write_ini(folder, third)
     assert frame_shows(second, keys=(F9,))  # still held: no second reload
     assert frame_shows(second)
+    # Pressed and released between two frames: Windows sets only the low bit, which says
+    # nothing about the key being down while the clock is drawn.
+    assert frame_shows(second, pressed=(F9,))
     assert frame_shows(third, keys=(F9,))
     assert game.process.counters["file opens"] == 3 * 13
 
@@ -155,6 +217,34 @@ def test_settings_found_in_a_folder_named_outside_the_ansi_code_page(dll_path, f
     game = start(dll_path, folder, windows_folder="C:\\Users\\Сергей\\ゲーム\\scripts")
     calls = game.frame(8, 0)
     assert ("SetFontStyle", 3) in calls
+
+
+def test_value_with_characters_beyond_the_basic_plane(dll_path, folder):
+    # Two UTF-16 units each: the profile read cuts the text at 63 units, not 63 characters.
+    write_ini(folder, "[AMPM]\nSize=1.5" + "\U0001F600" * 40 + "\n", encoding="utf-16")
+    game = start(dll_path, folder)
+    assert game.frame(8, 0) == frame_calls(Layout(size=1.5), 8, 0, (1.0, 1.0), (255,) * 4,
+                                           (600.0, 40.0))
+
+
+def test_hooks_outlive_every_unload_and_detach(dll_path, folder):
+    write_ini(folder, "[AMPM]\nFont=1\n")
+    game = start(dll_path, folder)
+    expected = frame_calls(Layout(font=1), 13, 45, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+    assert game.frame(13, 45) == expected
+    # Reading its own path took no reference that would keep the DLL loaded by accident.
+    assert game.plugin.references == 1
+
+    # Threads come and go; a loader unloads its plugins; the process shuts down while the game
+    # still draws a last frame.
+    for reason in (DLL_THREAD_ATTACH, DLL_THREAD_DETACH):
+        game.process.notify(game.plugin, reason)
+    assert game.frame(13, 45) == expected
+    game.process.free_library(game.plugin)
+    assert game.plugin in game.process.modules
+    assert game.frame(13, 45) == expected
+    game.process.notify(game.plugin, DLL_PROCESS_DETACH, reserved=1)
+    assert game.frame(13, 45) == expected
 
 
 def test_missing_import_fails_the_load_with_its_name(dll_path, folder):

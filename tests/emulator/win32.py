@@ -34,7 +34,10 @@ MEM_COMMIT = 0x1000
 MEM_FREE = 0x10000
 MEM_IMAGE = 0x1000000
 
+DLL_PROCESS_DETACH = 0
 DLL_PROCESS_ATTACH = 1
+DLL_THREAD_ATTACH = 2
+DLL_THREAD_DETACH = 3
 ERROR_INVALID_PARAMETER = 87
 ERROR_INSUFFICIENT_BUFFER = 122
 ERROR_MOD_NOT_FOUND = 126
@@ -79,6 +82,10 @@ class EmulationError(Exception):
 class Module:
     def __init__(self, base, size, path):
         self.base, self.size, self.path = base, size, path
+        self.references = 1  # what LoadLibrary and counted GetModuleHandleEx calls added
+        self.pinned = False
+        self.entry_point = None  # a DLL's, with its TLS callbacks: what notifications run
+        self.tls_callbacks = []
 
     def __contains__(self, address):
         return self.base <= address < self.base + self.size
@@ -297,12 +304,32 @@ class Process:
             self.protect(start, length, _section_protection(section.Characteristics))
 
         self._set_up_tls(pe, module, preferred)
-        entry_point = base + pe.OPTIONAL_HEADER.AddressOfEntryPoint
-        for callback in self._tls_callbacks(pe, module, preferred):
-            self.call(callback, base, DLL_PROCESS_ATTACH, 0)
-        if not self.call(entry_point, base, DLL_PROCESS_ATTACH, 0):
+        module.entry_point = base + pe.OPTIONAL_HEADER.AddressOfEntryPoint
+        module.tls_callbacks = self._tls_callbacks(pe, module, preferred)
+        if not self.notify(module, DLL_PROCESS_ATTACH):
             raise LoadError("the DLL's entry point refused the attach")
         return module
+
+    def notify(self, module, reason, reserved=0):
+        """Tells a DLL of a process or thread attach or detach, as the loader does: its TLS
+        callbacks first, then its entry point. Returns what the entry point returned."""
+        for callback in module.tls_callbacks:
+            self.call(callback, module.base, reason, reserved)
+        return self.call(module.entry_point, module.base, reason, reserved)
+
+    def free_library(self, module):
+        """FreeLibrary from the loader: drops one reference and, at the last one, detaches
+        the DLL and unmaps its image. A pinned DLL stays as it is."""
+        if module.pinned:
+            return
+        module.references -= 1
+        if module.references > 0:
+            return
+        self.notify(module, DLL_PROCESS_DETACH)
+        self.uc.mem_unmap(module.base, module.size)
+        for page in range(module.base, module.base + module.size, PAGE):
+            del self.pages[page]
+        self.modules.remove(module)
 
     @staticmethod
     def _rebased(address, module, preferred):

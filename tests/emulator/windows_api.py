@@ -61,14 +61,23 @@ class WindowsCalls:
         self.p = process
         self.mounts = {}  # Windows folder -> host folder
         self.keys_down = set()
+        # Keys pressed and released since the last query: Windows reports them with the low
+        # bit alone, once.
+        self.keys_pressed_since_query = set()
         self.protect_refused = set()  # pages whose protection may not change
         self.flushes = []
         self.allocations = {}  # address -> size
         self.errno = process.alloc_data(bytes(4))
         self.lconv = process.alloc_data(bytes(64))
-        process.put_u32(self.lconv, process.alloc_data(b".\0"))  # decimal_point
+        self.set_decimal_point(".")
         process.put_u32(self.lconv + 4, process.alloc_data(b"\0"))  # thousands_sep
         process.put_u32(self.lconv + 8, process.alloc_data(b"\0"))  # grouping
+
+    def set_decimal_point(self, point):
+        """What another module's setlocale would do to msvcrt's process-wide locale: every
+        module sharing msvcrt.dll then formats and parses with this decimal point."""
+        self.decimal_point = point
+        self.p.put_u32(self.lconv, self.p.alloc_data(point.encode() + b"\0"))
 
     def stdcalls(self):
         fail = self.fail
@@ -84,7 +93,7 @@ class WindowsCalls:
             ("kernel32.dll!GetModuleFileNameW", 3, self.get_module_file_name_w),
             ("kernel32.dll!GetProcAddress", 2, self.get_proc_address),
             ("kernel32.dll!LoadLibraryA", 1, self.load_library_a),
-            ("kernel32.dll!FreeLibrary", 1, lambda module: 1),
+            ("kernel32.dll!FreeLibrary", 1, self.free_library),
             ("kernel32.dll!GetPrivateProfileStringW", 6, self.get_private_profile_string_w),
             ("kernel32.dll!InitializeCriticalSection", 1, lambda section: 0),
             ("kernel32.dll!DeleteCriticalSection", 1, lambda section: 0),
@@ -107,6 +116,7 @@ class WindowsCalls:
             ("msvcrt.dll!realloc", 2, self.realloc),
             ("msvcrt.dll!free", 1, self.free),
             ("msvcrt.dll!memcpy", 3, self.memcpy),
+            ("msvcrt.dll!memmove", 3, self.memcpy),
             ("msvcrt.dll!memset", 3, self.memset),
             ("msvcrt.dll!strlen", 1, lambda text: len(self.p.cstr(text))),
             ("msvcrt.dll!strncmp", 3, self.strncmp),
@@ -196,11 +206,25 @@ class WindowsCalls:
     def get_module_handle_ex_w(self, flags, name, result):
         if not flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS:
             raise Unexpected("GetModuleHandleExW by name")
+        if flags & GET_MODULE_HANDLE_EX_FLAG_PIN and flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT:
+            self.p.last_error = ERROR_INVALID_PARAMETER
+            return 0
         module = self.p.module_at(name)
         self.p.put_u32(result, module.base if module else 0)
         if module is None:
             self.p.last_error = ERROR_MOD_NOT_FOUND
             return 0
+        if flags & GET_MODULE_HANDLE_EX_FLAG_PIN:
+            module.pinned = True
+        elif not flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT:
+            module.references += 1
+        return 1
+
+    def free_library(self, handle):
+        # The runtime may free what it loaded itself (by name, never an image of ours); a DLL
+        # freeing a loaded image from inside its own code is outside what the harness models.
+        if any(module.base == handle and module.entry_point for module in self.p.modules):
+            raise Unexpected("FreeLibrary on a loaded DLL from inside the process")
         return 1
 
     def get_module_file_name_w(self, handle, buffer, size):
@@ -242,13 +266,16 @@ class WindowsCalls:
                 value = profile_value(file.read(), self.p.wstr(section), self.p.wstr(key))
         if value is None:
             value = self.p.wstr(default).rstrip(" ") if default else ""
-        value = value[: size - 1]
-        self.p.write(buffer, value.encode("utf-16-le") + b"\0\0")
-        return len(value)
+        # The buffer holds size - 1 UTF-16 units and the terminator, whatever the characters.
+        units = value.encode("utf-16-le")[: 2 * (size - 1)]
+        self.p.write(buffer, units + b"\0\0")
+        return len(units) // 2
 
     def get_async_key_state(self, key):
         self.p.counters["key queries"] += 1
-        return 0x8000 if key in self.keys_down else 0
+        pressed = key in self.keys_pressed_since_query
+        self.keys_pressed_since_query.discard(key)
+        return (0x8000 if key in self.keys_down else 0) | (1 if pressed else 0)
 
     # C runtime ----------------------------------------------------------------------------
 
@@ -297,7 +324,8 @@ class WindowsCalls:
             address += 2
 
     def vsnprintf(self, buffer, count, format_address, arguments):
-        text = c_format(self.p, self.p.cstr(format_address).decode("latin-1"), arguments)
+        text = c_format(self.p, self.p.cstr(format_address).decode("latin-1"), arguments,
+                        self.decimal_point)
         data = text.encode("latin-1")
         if len(data) > count:
             self.p.write(buffer, data[:count])
@@ -306,7 +334,8 @@ class WindowsCalls:
         return len(data)
 
     def vsprintf_s(self, buffer, size, format_address, arguments):
-        text = c_format(self.p, self.p.cstr(format_address).decode("latin-1"), arguments)
+        text = c_format(self.p, self.p.cstr(format_address).decode("latin-1"), arguments,
+                        self.decimal_point)
         data = text.encode("latin-1")
         if len(data) >= size:
             raise Unexpected(f"vsprintf_s would overflow with {text!r}")
@@ -317,8 +346,9 @@ class WindowsCalls:
 _CONVERSION = re.compile(r"%([-+ #0]*)(\d*)(?:\.(\d+))?([dif%s])")
 
 
-def c_format(process, format_text, arguments):
-    """printf for the conversions the plugin uses: %d, %i, %f, %s and %%."""
+def c_format(process, format_text, arguments, decimal_point="."):
+    """printf for the conversions the plugin uses: %d, %i, %f, %s and %%. %f writes the
+    decimal point of msvcrt's current locale, as msvcrt does."""
     cursor = arguments
 
     def convert(match):
@@ -336,7 +366,8 @@ def c_format(process, format_text, arguments):
             value = process.cstr(process.u32(cursor)).decode("latin-1")
             cursor += 4
         precision = f".{precision}" if precision is not None else ""
-        return f"%{flags}{width}{precision}{'d' if kind == 'i' else kind}" % value
+        text = f"%{flags}{width}{precision}{'d' if kind == 'i' else kind}" % value
+        return text.replace(".", decimal_point) if kind == "f" else text
 
     return _CONVERSION.sub(convert, format_text)
 

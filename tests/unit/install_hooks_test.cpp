@@ -58,6 +58,7 @@ protected:
         EXPECT_TRUE(fake::flushes.empty());
         const std::vector<uint8_t> after(At(kCodeStart), At(kCodeStart) + kCodeSize);
         EXPECT_TRUE(after == before) << "game code changed";
+        EXPECT_EQ(fake::pinnedAt, nullptr) << "a plugin that changed nothing must stay unloadable";
     }
 
     std::vector<uint8_t> before;
@@ -98,6 +99,8 @@ TEST_F(InstallHooks, RedirectsAllFourSitesInTableOrderWhenAllMatch)
         EXPECT_EQ(fake::flushes[i].address, kSites[i].address);
         EXPECT_EQ(fake::flushes[i].size, 5u);
     }
+    // The game now calls into the plugin, so the plugin must never be unmapped.
+    EXPECT_NE(fake::pinnedAt, nullptr);
 }
 
 TEST_F(InstallHooks, LeavesGameUntouchedWhenAnySiteDiffers)
@@ -132,6 +135,7 @@ TEST_F(InstallHooks, StaysInertWhereASiteCannotBeRead)
         ::InstallHooks();
         EXPECT_TRUE(fake::flushes.empty()) << protect;
         EXPECT_EQ(fake::ProtectionAt(kSitePage), protect);
+        EXPECT_EQ(fake::pinnedAt, nullptr) << protect;
     }
 
     fake::Reset();  // no game mapped at all

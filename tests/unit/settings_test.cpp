@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iomanip>
 #include <sstream>
 #include <string>
 
@@ -18,8 +19,9 @@ const std::wstring kIni = kFolder + L"halvdag.ini";
 
 std::string Describe(const Settings& s)
 {
+    // Nine significant digits tell every two 32-bit floats apart.
     std::ostringstream text;
-    text << "clockMoveRight=" << s.clockMoveRight << " labelSize=" << s.labelSize
+    text << std::setprecision(9) << "clockMoveRight=" << s.clockMoveRight << " labelSize=" << s.labelSize
          << " activeSizeIncrease=" << s.activeSizeIncrease << " labelMoveRight=" << s.labelMoveRight
          << " labelMoveDown=" << s.labelMoveDown << " rowSpacing=" << s.rowSpacing
          << " activeBrightness=" << s.activeBrightness
@@ -48,7 +50,7 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
     struct Case {
         const wchar_t* section;
         const wchar_t* key;
-        const wchar_t* text;
+        std::wstring text;
         std::function<void(Settings&)> expect;
     } const cases[] = {
         {L"AMPM", L"Size", L"0.05", [](Settings& s) { s.labelSize = 0.1f; }},
@@ -66,6 +68,8 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
         {L"AMPM", L"ActiveBrightness", L"300", [](Settings& s) { s.activeBrightness = 255; }},
         {L"AMPM", L"ActiveBrightness", L"-4", [](Settings& s) { s.activeBrightness = 0; }},
         {L"AMPM", L"ActiveBrightness", L"254.7", [](Settings& s) { s.activeBrightness = 254; }},
+        {L"AMPM", L"ActiveBrightness", L"1e10", [](Settings& s) { s.activeBrightness = 255; }},
+        {L"AMPM", L"Font", L"-3e9", [](Settings& s) { s.fontStyle = 0; }},
         {L"AMPM", L"InactiveBrightness", L"0x10", [](Settings& s) { s.inactiveBrightness = 16; }},
         {L"AMPM", L"Font", L"2.9", [](Settings& s) { s.fontStyle = 2; }},
         {L"AMPM", L"Font", L"7", [](Settings& s) { s.fontStyle = 3; }},
@@ -78,6 +82,14 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
         // Anything outside ASCII ends the number, even a character whose low byte is a digit.
         {L"AMPM", L"MoveDown", L"2\u00A05", [](Settings& s) { s.labelMoveDown = 2.0f; }},
         {L"AMPM", L"MoveDown", L"\u0135", [](Settings&) {}},
+        // The whole value is read, up to the 63 characters the profile read returns.
+        {L"AMPM", L"RowSpacing", L"000000000000000000000000000000000000012.5",
+         [](Settings& s) { s.rowSpacing = 12.5f; }},
+        {L"AMPM", L"RowSpacing", std::wstring(61, L'0') + L"12",
+         [](Settings& s) { s.rowSpacing = 12.0f; }},
+        {L"AMPM", L"RowSpacing", std::wstring(62, L'0') + L"12",
+         [](Settings& s) { s.rowSpacing = 1.0f; }},
+        {L"AMPM", L"Size", L"0.3333333333", [](Settings& s) { s.labelSize = 0.333333343f; }},
         // Names are found whatever their case, as Windows' profile reader does.
         {L"ampm", L"movedown", L"4", [](Settings& s) { s.labelMoveDown = 4.0f; }},
     };
@@ -190,6 +202,10 @@ TEST_F(SettingsFile, F9ReloadsOncePerPress)
     fake::f9Down = false;
     SettingsFrameStep();
     fake::SetProfileValue(kIni, L"AMPM", L"Font", L"3");
+    // A press that began and ended between two draws is not a press seen while drawing.
+    fake::f9PressedSinceLastQuery = true;
+    SettingsFrameStep();
+    EXPECT_EQ(Loads(), 2);
     fake::f9Down = true;
     SettingsFrameStep();
     EXPECT_EQ(Loads(), 3);
