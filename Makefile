@@ -1,27 +1,37 @@
 # Thin wrapper over the CMake presets.
-#   make       installs what is missing and builds dist/halvdag.dll
-#   make test  also builds the native tests and runs every test
-#   make bench what one frame costs inside the DLL
-.PHONY: all test bench pictures clean
+#   make          installs what is missing and builds dist/: the DLL, its settings file, the
+#                 release zip and SHA256SUMS
+#   make test     also builds the native tests and runs every test
+#   make bench    what one frame costs inside the DLL
+#   make pictures the README's pictures, from the built DLL
+#   make render-clock ARGS="--ini my.ini --time 14:05 -o clock.svg"
+.PHONY: all test bench pictures render-clock clean
+MAKEFLAGS += --no-print-directory
 
+# Configures once; after that CMake notices its own changes while building.
 all:
 	@scripts/install-deps.sh build
-	cmake --preset dll
-	cmake --build --preset dll --target package
+	@test -f build/dll/CMakeCache.txt || cmake --preset dll
+	@cmake --build --preset dll
 
 test: all
 	@scripts/install-deps.sh test
-	cmake --preset native
-	cmake --build --preset native -j 2
-	ctest --preset native
+	@test -f build/native/CMakeCache.txt || cmake --preset native
+	@cmake --build --preset native -j 2
+	@/usr/bin/python3 tests/run_all.py
 
 bench: all
+	@scripts/install-deps.sh tools
 	/usr/bin/python3 tests/emulator/frame_cost.py
 
-# The README's pictures, from the built DLL with the shipped settings.
 pictures: all
+	@scripts/install-deps.sh tools
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 09:05 -o docs/clock-morning.svg
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 14:05 -o docs/clock-afternoon.svg
+
+render-clock: all
+	@scripts/install-deps.sh tools
+	@/usr/bin/python3 tools/render_clock.py $(ARGS)
 
 clean:
 	rm -rf build dist

@@ -1,12 +1,16 @@
 #!/bin/sh
-# Installs the Debian packages the build needs ("build") or the tests need too ("test"), and
-# returns at once when they are all present.
+# Installs the Debian packages that the build ("build"), the picture and benchmark tools
+# ("tools") or the tests ("test") need, and returns at once when they are all present.
 set -eu
 
-packages="cmake make g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libfast-float-dev"
-if [ "${1:-build}" = test ]; then
-    packages="$packages g++ libgtest-dev python3 python3-pefile python3-unicorn python3-pytest"
-fi
+build="cmake make g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libfast-float-dev python3"
+tools="$build python3-pefile python3-unicorn"
+case "${1:-build}" in
+    build) packages="$build" ;;
+    tools) packages="$tools" ;;
+    test) packages="$tools g++ libgtest-dev python3-pytest" ;;
+    *) echo "usage: $0 [build|tools|test]" >&2; exit 2 ;;
+esac
 
 missing=""
 for package in $packages; do
