@@ -5,11 +5,14 @@ routine and draws every text call the game received: the clock and both labels a
 positions, sizes, greys and outlines. A plain monospace font stands in for the game's, stretched
 to the widths the stand-in game measures.
 
-    /usr/bin/python3 tools/render_clock.py --ini my.ini --time 14:05 -o clock.svg
+    make render-clock ARGS="--ini my.ini --time 14:05 -o clock.svg"
+
+(or, once make has installed what it needs, /usr/bin/python3 tools/render_clock.py ...)
 """
 
 import argparse
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -18,7 +21,13 @@ from html import escape
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "emulator"))
 
-from game import CHARACTER_ADVANCE, Game  # noqa: E402
+try:
+    from game import CHARACTER_ADVANCE, Game  # noqa: E402
+    from win32 import EmulationError, LoadError  # noqa: E402
+    import pefile  # noqa: E402
+except ModuleNotFoundError as missing:
+    sys.exit(f"render_clock.py: error: {missing.name} is not installed; "
+             f"run: scripts/install-deps.sh tools")
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
 FONT_SIZE = CHARACTER_ADVANCE / 0.6  # a monospace advance is about 0.6 of its size
@@ -76,18 +85,62 @@ def svg(calls, title):
     return "\n".join(lines) + "\n"
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--dll", default=os.path.join(ROOT, "dist", "halvdag.dll"))
-    parser.add_argument("--ini", help="settings file to use (default: none, built-in defaults)")
-    parser.add_argument("--time", default="14:05", help="the game's time, 24-hour HH:MM")
+def clock_time(text):
+    """HH:MM in 24-hour form, for argparse."""
+    match = re.fullmatch(r"(\d{1,2}):(\d{2})", text)
+    if not match or int(match.group(1)) > 23 or int(match.group(2)) > 59:
+        raise argparse.ArgumentTypeError(
+            f"{text!r} is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59")
+    return int(match.group(1)), int(match.group(2))
+
+
+def parse_options(arguments):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.ArgumentDefaultsHelpFormatter)
+    parser.add_argument("--dll", default=os.path.relpath(os.path.join(ROOT, "dist", "halvdag.dll")),
+                        help="the plugin DLL to load (built by make)")
+    parser.add_argument("--ini", help="settings file to use; none means the built-in defaults")
+    parser.add_argument("--time", type=clock_time, default="14:05",
+                        help="the game's time, 24-hour HH:MM")
     parser.add_argument("--scale", type=float, default=1.0, help="the game's clock scale")
-    parser.add_argument("-o", "--output", default="clock.svg")
-    options = parser.parse_args()
-    hours, minutes = (int(part) for part in options.time.split(":"))
-    calls = frame_calls(options.dll, options.ini, hours, minutes, options.scale)
+    parser.add_argument("-o", "--output", default="clock.svg", help="the SVG file to write")
+    # "--time -1:30" would be read as a second option: keep the value with its option, so that
+    # it gets the same clear message as any other bad time.
+    arguments = list(arguments)
+    for index in range(len(arguments) - 1):
+        if arguments[index] == "--time" and arguments[index + 1].startswith("-"):
+            arguments[index:index + 2] = [f"--time={arguments[index + 1]}"]
+            break
+    options = parser.parse_args(arguments)
+
+    if not os.path.isfile(options.dll):
+        parser.error(f"no DLL at {options.dll}: run make first, or give --dll")
+    try:
+        pefile.PE(options.dll, fast_load=True).close()
+    except (pefile.PEFormatError, OSError) as error:
+        parser.error(f"{options.dll} is not a Windows DLL ({error})")
+    if options.ini is not None and not os.path.isfile(options.ini):
+        what = "a folder" if os.path.isdir(options.ini) else "not found"
+        parser.error(f"--ini {options.ini}: {what}; give the settings file itself")
+    folder = os.path.dirname(os.path.abspath(options.output))
+    if not os.path.isdir(folder):
+        parser.error(f"-o {options.output}: the folder {folder} does not exist")
+    if options.scale <= 0 or options.scale != options.scale or options.scale == float("inf"):
+        parser.error(f"--scale {options.scale}: give a positive number")
+    return parser, options
+
+
+def main(arguments=None):
+    parser, options = parse_options(sys.argv[1:] if arguments is None else arguments)
+    hours, minutes = options.time
+    try:
+        calls = frame_calls(options.dll, options.ini, hours, minutes, options.scale)
+    except (LoadError, EmulationError) as error:
+        parser.error(f"{options.dll} could not be run as the plugin: {error}")
+    if not any(call[0] == "Print" for call in calls):
+        parser.error(f"{options.dll} drew nothing: is it halvdag.dll?")
     with open(options.output, "w") as file:
-        file.write(svg(calls, f"The game's clock at {options.time} with halvdag"))
+        file.write(svg(calls, f"The game's clock at {hours:02d}:{minutes:02d} with halvdag"))
     print(f"wrote {options.output}")
 
 

@@ -1,5 +1,6 @@
-"""What a player downloads: the zip, its three files, and one version number everywhere."""
+"""What a player downloads: the zip, its files, their line endings, and one version everywhere."""
 
+import hashlib
 import os
 import re
 import zipfile
@@ -8,6 +9,7 @@ import pefile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DIST = os.path.join(ROOT, "dist")
+TEXT_FILES = ["README.txt", "halvdag.ini", "LICENSE.txt", "CHANGELOG.txt"]
 
 
 def project_version():
@@ -20,16 +22,41 @@ def read(path):
         return file.read()
 
 
-def test_zip_holds_exactly_the_tested_dll_the_ini_and_a_readme():
-    version = project_version()
-    with zipfile.ZipFile(os.path.join(DIST, f"halvdag-{version}-win32.zip")) as archive:
-        assert sorted(archive.namelist()) == ["README.txt", "halvdag.dll", "halvdag.ini"]
+def release_zip():
+    return zipfile.ZipFile(os.path.join(DIST, f"halvdag-{project_version()}-win32.zip"))
+
+
+def test_zip_holds_the_tested_dll_and_the_player_files_with_windows_line_endings():
+    with release_zip() as archive:
+        assert archive.namelist() == ["halvdag.dll", "halvdag.ini", "README.txt", "LICENSE.txt",
+                                      "CHANGELOG.txt"]
         assert archive.read("halvdag.dll") == read(os.path.join(DIST, "halvdag.dll"))
-        assert archive.read("halvdag.ini") == read(os.path.join(ROOT, "package", "halvdag.ini"))
-        assert f"halvdag {version}" in archive.read("README.txt").decode()
+        for name in TEXT_FILES:
+            text = archive.read(name)
+            assert text.count(b"\r\n") == text.count(b"\n") > 0, f"{name}: not CRLF throughout"
+            assert text == read(os.path.join(DIST, name)), name
+        assert archive.read("halvdag.ini").replace(b"\r\n", b"\n") == \
+            read(os.path.join(ROOT, "package", "halvdag.ini")).replace(b"\r\n", b"\n")
+        assert archive.read("LICENSE.txt").replace(b"\r\n", b"\n") == \
+            read(os.path.join(ROOT, "LICENSE"))
+        readme = archive.read("README.txt").decode()
+        assert f"halvdag {project_version()}" in readme
+        assert "CHANGELOG.txt" in readme and "LICENSE.txt" in readme
 
 
-def test_one_version_in_the_dll_and_the_readme():
+def test_sha256sums_lists_the_zip_and_every_file_in_it():
+    listed = {}
+    for line in read(os.path.join(DIST, "SHA256SUMS")).decode().splitlines():
+        digest, name = line.split("  ", 1)
+        listed[name] = digest
+    with release_zip() as archive:
+        names = [os.path.basename(archive.filename)] + archive.namelist()
+    assert sorted(listed) == sorted(names)
+    for name, digest in listed.items():
+        assert hashlib.sha256(read(os.path.join(DIST, name))).hexdigest() == digest, name
+
+
+def test_one_version_and_the_licence_in_the_dll_the_readme_and_the_changelog():
     version = project_version()
     pe = pefile.PE(os.path.join(DIST, "halvdag.dll"))
     strings = {}
@@ -39,8 +66,15 @@ def test_one_version_in_the_dll_and_the_readme():
     assert strings[b"FileVersion"] == version.encode()
     assert strings[b"ProductVersion"] == version.encode()
     assert strings[b"ProductName"] == b"halvdag"
+    assert strings[b"CompanyName"] == b"the halvdag authors"
+    assert b"the halvdag authors" in strings[b"LegalCopyright"]
+    assert b"MIT" in strings[b"LegalCopyright"]
     fixed = pe.VS_FIXEDFILEINFO[0]
     major, minor, patch = (int(part) for part in version.split("."))
     assert (fixed.FileVersionMS, fixed.FileVersionLS) == ((major << 16) | minor, patch << 16)
-    with open(os.path.join(ROOT, "README.md")) as file:
-        assert f"halvdag-{version}-win32.zip" in file.read()
+    assert pe.FILE_HEADER.TimeDateStamp == 0, "a link time makes every build different"
+    assert f"halvdag-{version}-win32.zip" in read(os.path.join(ROOT, "README.md")).decode()
+    changelog = read(os.path.join(ROOT, "CHANGELOG.md")).decode()
+    assert "## [Unreleased]" in changelog
+    assert re.search(rf"^## \[{re.escape(version)}\] - \d{{4}}-\d\d-\d\d$", changelog, re.M)
+    assert "MIT License" in read(os.path.join(ROOT, "LICENSE")).decode()
