@@ -4,29 +4,11 @@
 #include <string.h>
 #include <windows.h>
 
+#include "hooks/hook_table.h"
 #include "hooks/host_address.h"
 #include "hooks/redirect_call.h"
-#include "render/clock_text_hooks.h"
-#include "render/draw_clock_hook.h"
 
 namespace {
-
-// One call site in the game's clock routine: the call it must hold and where it will go.
-struct HookRow {
-    uintptr_t site;         // at the game's preferred base
-    uintptr_t hostRoutine;  // what the game's own call there goes to
-    const void* replacement;
-};
-
-// Checked and redirected in this order. When the clock routine runs, the scale call comes first,
-// then format, colour and print: by the time the print hook runs, the other three have
-// recorded what it needs.
-const HookRow kHookTable[] = {
-    {0x58EBAF, 0x821BB5, reinterpret_cast<const void*>(&FormatClockText)},
-    {0x58EB4E, 0x719380, reinterpret_cast<const void*>(&CaptureScale)},
-    {0x58EBDD, 0x719430, reinterpret_cast<const void*>(&CaptureColor)},
-    {0x58EC21, 0x71A700, reinterpret_cast<const void*>(&DrawClockHook)},
-};
 
 constexpr DWORD kReadableProtections = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY |
                                        PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
@@ -52,9 +34,8 @@ bool IsReadable(uintptr_t address, size_t size)
 // Whether the five bytes at `at` are a call to `target`; the caller knows they are readable.
 bool HoldsCall(uintptr_t at, uintptr_t target)
 {
-    uint8_t expected[kCallSize] = {kCallOpcode};
-    const uint32_t displacement = CallDisplacement(at, target);
-    memcpy(expected + 1, &displacement, sizeof displacement);
+    uint8_t expected[kCallSize];
+    CallBytes(at, target, expected);
     return memcmp(reinterpret_cast<const void*>(at), expected, kCallSize) == 0;
 }
 

@@ -3,6 +3,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "hooks/hook_table.h"
 #include "hooks/host_address.h"
 
 namespace {

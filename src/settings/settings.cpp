@@ -12,18 +12,11 @@ namespace {
 
 constexpr float kUnbounded = INFINITY;
 
-// One key of the file. Each row fills exactly one field, a float or a whole number; whole
-// numbers drop their fraction after clamping.
-struct SettingRow {
-    const wchar_t* section;
-    const wchar_t* key;
-    float low;
-    float high;
-    float Settings::*real;
-    int32_t Settings::*whole;
-};
+const Settings kDefaults;
 
-const SettingRow kSettingRows[] = {
+}  // namespace
+
+const SettingRow kSettingRows[kSettingCount] = {
     {L"Clock", L"MoveRight", -kUnbounded, kUnbounded, &Settings::clockMoveRight, nullptr},
     {L"AMPM", L"Size", 0.1f, 2.0f, &Settings::labelSize, nullptr},
     {L"AMPM", L"ActiveSizeIncrease", 0.0f, 100.0f, &Settings::activeSizeIncrease, nullptr},
@@ -39,46 +32,61 @@ const SettingRow kSettingRows[] = {
     {L"AMPM", L"DuplicateSpacingY", 0.0f, 5.0f, &Settings::duplicateSpacingY, nullptr},
 };
 
-constexpr int kValueTextSize = 64;
+float DefaultValue(const SettingRow& row)
+{
+    return row.real ? kDefaults.*row.real : static_cast<float>(kDefaults.*row.whole);
+}
 
-const Settings kDefaults;
-
-}  // namespace
-
-float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float defaultValue)
+void ReadSettingText(const wchar_t* path, const wchar_t* section, const wchar_t* key,
+                     wchar_t (&text)[kValueTextSize])
 {
     // A missing key reads as empty text, which holds no number, so it takes the default.
-    wchar_t wideValue[kValueTextSize];
-    GetPrivateProfileStringW(section, key, L"", wideValue, kValueTextSize,
-                             clockState.settingsPath);
+    GetPrivateProfileStringW(section, key, L"", text, kValueTextSize, path);
+}
 
+void SettingTextAsAscii(const wchar_t* text, char (&ascii)[kValueTextSize])
+{
     // Numbers are ASCII; any other character simply ends the number.
-    char value[kValueTextSize];
     for (int i = 0; i < kValueTextSize; ++i) {
-        value[i] = wideValue[i] < 0x80 ? static_cast<char>(wideValue[i]) : '\0';
-        if (value[i] == '\0')
+        ascii[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '\0';
+        if (ascii[i] == '\0')
             break;
     }
+    ascii[kValueTextSize - 1] = '\0';
+}
 
+float ParseSettingText(const wchar_t* text, float defaultValue)
+{
+    char ascii[kValueTextSize];
+    SettingTextAsAscii(text, ascii);
     double number = 0;
-    if (ParseNumber(value, number) == value)
+    if (ParseNumber(ascii, number) == ascii)
         return defaultValue;
     const float rounded = static_cast<float>(number);
     return isfinite(rounded) ? rounded : defaultValue;
 }
 
+float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float defaultValue)
+{
+    wchar_t text[kValueTextSize];
+    ReadSettingText(clockState.settingsPath, section, key, text);
+    return ParseSettingText(text, defaultValue);
+}
+
+void StoreSetting(Settings& target, const SettingRow& row, float value)
+{
+    if (value < row.low)
+        value = row.low;
+    if (value > row.high)
+        value = row.high;
+    if (row.real)
+        target.*row.real = value;
+    else
+        target.*row.whole = static_cast<int32_t>(value);
+}
+
 void LoadSettings()
 {
-    for (const SettingRow& row : kSettingRows) {
-        const float defaultValue = row.real ? kDefaults.*row.real : kDefaults.*row.whole;
-        float value = ReadFloatSetting(row.section, row.key, defaultValue);
-        if (value < row.low)
-            value = row.low;
-        if (value > row.high)
-            value = row.high;
-        if (row.real)
-            settings.*row.real = value;
-        else
-            settings.*row.whole = static_cast<int32_t>(value);
-    }
+    for (const SettingRow& row : kSettingRows)
+        StoreSetting(settings, row, ReadFloatSetting(row.section, row.key, DefaultValue(row)));
 }

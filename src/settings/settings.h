@@ -23,9 +23,45 @@ struct Settings {
 
 extern Settings settings;
 
-// The key's value as a finite 32-bit float, or `defaultValue` when the key is missing or its
-// text is not a finite number.
+// One key of the file and the field it fills: a float, or a whole number that drops its
+// fraction after clamping.
+struct SettingRow {
+    const wchar_t* section;
+    const wchar_t* key;
+    float low;
+    float high;
+    float Settings::*real;
+    int32_t Settings::*whole;
+};
+
+// Every key, in the order they are read.
+constexpr int kSettingCount = 13;
+extern const SettingRow kSettingRows[kSettingCount];
+
+// A value's text as the profile read returns it: at most 63 characters and a terminator.
+constexpr int kValueTextSize = 64;
+
+float DefaultValue(const SettingRow& row);
+
+// The key's value text in the settings file at `path`; empty when the file, section or key is
+// missing.
+void ReadSettingText(const wchar_t* path, const wchar_t* section, const wchar_t* key,
+                     wchar_t (&text)[kValueTextSize]);
+
+// The text as the number reader sees it: ASCII, ending at the first character that is not.
+void SettingTextAsAscii(const wchar_t* text, char (&ascii)[kValueTextSize]);
+
+// The number a value's text starts with, as a finite 32-bit float, or `defaultValue` when it
+// starts with none or the number is not finite.
+float ParseSettingText(const wchar_t* text, float defaultValue);
+
+// The key's value in the plugin's settings file, or `defaultValue` when the key is missing or
+// its text is not a finite number.
 float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float defaultValue);
+
+// Stores a value read for `row` in its field, clamped to the row's range and, for whole
+// numbers, without its fraction.
+void StoreSetting(Settings& target, const SettingRow& row, float value);
 
 // Reads every key again from the settings file, clamping each value to its range.
 void LoadSettings();

@@ -26,7 +26,11 @@ namespace {
 
 constexpr uintptr_t kPage = 0x1000;
 std::map<uintptr_t, DWORD> pages;  // page address -> Windows protection
-std::map<std::tuple<std::wstring, std::wstring, std::wstring>, std::wstring> profile;
+// The settings files' keys in the order they were set, names as written.
+struct ProfileEntry {
+    std::wstring file, section, key, value;
+};
+std::vector<ProfileEntry> profile;
 
 int PosixProtection(DWORD protect)
 {
@@ -55,6 +59,37 @@ std::wstring Lower(std::wstring text)
     for (wchar_t& c : text)
         c = static_cast<wchar_t>(towlower(static_cast<wint_t>(c)));
     return text;
+}
+
+bool SameName(const std::wstring& a, const std::wstring& b)
+{
+    return Lower(a) == Lower(b);
+}
+
+ProfileEntry* FindProfileEntry(const std::wstring& file, const std::wstring& section,
+                               const std::wstring& key)
+{
+    for (ProfileEntry& entry : profile) {
+        if (SameName(entry.file, file) && SameName(entry.section, section) &&
+            SameName(entry.key, key))
+            return &entry;
+    }
+    return nullptr;
+}
+
+// A profile listing: each item null-terminated, the whole ended by a second null.
+DWORD WriteList(const std::vector<std::wstring>& items, LPWSTR buffer, DWORD size)
+{
+    std::wstring list;
+    for (const std::wstring& item : items)
+        list += item + L'\0';
+    if (list.size() + 1 > size)
+        return 0;
+    wmemcpy(buffer, list.data(), list.size());
+    buffer[list.size()] = L'\0';
+    if (list.empty() && size > 1)
+        buffer[1] = L'\0';
+    return static_cast<DWORD>(list.size());
 }
 
 }  // namespace
@@ -87,7 +122,10 @@ DWORD ProtectionAt(uintptr_t address)
 void SetProfileValue(const std::wstring& file, const std::wstring& section, const std::wstring& key,
                      const std::wstring& value)
 {
-    profile[{Lower(file), Lower(section), Lower(key)}] = value;
+    if (ProfileEntry* entry = FindProfileEntry(file, section, key))
+        entry->value = value;
+    else
+        profile.push_back({file, section, key, value});
 }
 
 void Reset()
@@ -198,12 +236,34 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText
                                DWORD size, LPCWSTR fileName)
 {
     ++profileReads;
-    const auto found = profile.find({Lower(fileName), Lower(section), Lower(key)});
-    const std::wstring value = found != profile.end() ? found->second : defaultText;
+    const ProfileEntry* found = FindProfileEntry(fileName, section, key);
+    const std::wstring value = found ? found->value : defaultText;
     const size_t length = std::min<size_t>(value.size(), size - 1);
     wmemcpy(out, value.data(), length);
     out[length] = L'\0';
     return static_cast<DWORD>(length);
+}
+
+DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName)
+{
+    std::vector<std::wstring> sections;
+    for (const ProfileEntry& entry : profile) {
+        if (SameName(entry.file, fileName) &&
+            std::none_of(sections.begin(), sections.end(),
+                         [&](const std::wstring& seen) { return SameName(seen, entry.section); }))
+            sections.push_back(entry.section);
+    }
+    return WriteList(sections, buffer, size);
+}
+
+DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName)
+{
+    std::vector<std::wstring> lines;
+    for (const ProfileEntry& entry : profile) {
+        if (SameName(entry.file, fileName) && SameName(entry.section, section))
+            lines.push_back(entry.key + L"=" + entry.value);
+    }
+    return WriteList(lines, buffer, size);
 }
 
 SHORT GetAsyncKeyState(int key)

@@ -28,9 +28,10 @@ def release_zip():
 
 def test_zip_holds_the_tested_dll_and_the_player_files_with_windows_line_endings():
     with release_zip() as archive:
-        assert archive.namelist() == ["halvdag.dll", "halvdag.ini", "README.txt", "LICENSE.txt",
-                                      "CHANGELOG.txt"]
-        assert archive.read("halvdag.dll") == read(os.path.join(DIST, "halvdag.dll"))
+        assert archive.namelist() == ["halvdag.dll", "halvdag-check.exe", "halvdag.ini",
+                                      "README.txt", "LICENSE.txt", "CHANGELOG.txt"]
+        for name in ("halvdag.dll", "halvdag-check.exe"):
+            assert archive.read(name) == read(os.path.join(DIST, name)), name
         for name in TEXT_FILES:
             text = archive.read(name)
             assert text.count(b"\r\n") == text.count(b"\n") > 0, f"{name}: not CRLF throughout"
@@ -42,6 +43,17 @@ def test_zip_holds_the_tested_dll_and_the_player_files_with_windows_line_endings
         readme = archive.read("README.txt").decode()
         assert f"halvdag {project_version()}" in readme
         assert "CHANGELOG.txt" in readme and "LICENSE.txt" in readme
+        assert "halvdag-check.exe" in readme
+
+
+def test_check_program_runs_on_a_plain_windows():
+    pe = pefile.PE(os.path.join(DIST, "halvdag-check.exe"))
+    assert pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]
+    assert not pe.is_dll()
+    assert pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_CUI"]
+    imported = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
+    assert imported <= {"kernel32.dll", "user32.dll", "msvcrt.dll"}, imported
+    assert pe.FILE_HEADER.TimeDateStamp == 0
 
 
 def test_sha256sums_lists_the_zip_and_every_file_in_it():
@@ -56,23 +68,25 @@ def test_sha256sums_lists_the_zip_and_every_file_in_it():
         assert hashlib.sha256(read(os.path.join(DIST, name))).hexdigest() == digest, name
 
 
-def test_one_version_and_the_licence_in_the_dll_the_readme_and_the_changelog():
+def test_one_version_and_the_licence_in_both_programs_the_readme_and_the_changelog():
     version = project_version()
-    pe = pefile.PE(os.path.join(DIST, "halvdag.dll"))
-    strings = {}
-    for info in pe.FileInfo[0]:
-        for table in getattr(info, "StringTable", []):
-            strings.update(table.entries)
-    assert strings[b"FileVersion"] == version.encode()
-    assert strings[b"ProductVersion"] == version.encode()
-    assert strings[b"ProductName"] == b"halvdag"
-    assert strings[b"CompanyName"] == b"the halvdag authors"
-    assert b"the halvdag authors" in strings[b"LegalCopyright"]
-    assert b"MIT" in strings[b"LegalCopyright"]
-    fixed = pe.VS_FIXEDFILEINFO[0]
-    major, minor, patch = (int(part) for part in version.split("."))
-    assert (fixed.FileVersionMS, fixed.FileVersionLS) == ((major << 16) | minor, patch << 16)
-    assert pe.FILE_HEADER.TimeDateStamp == 0, "a link time makes every build different"
+    for name in ("halvdag.dll", "halvdag-check.exe"):
+        pe = pefile.PE(os.path.join(DIST, name))
+        strings = {}
+        for info in pe.FileInfo[0]:
+            for table in getattr(info, "StringTable", []):
+                strings.update(table.entries)
+        assert strings[b"FileVersion"] == version.encode(), name
+        assert strings[b"ProductVersion"] == version.encode(), name
+        assert strings[b"ProductName"] == b"halvdag", name
+        assert strings[b"OriginalFilename"] == name.encode()
+        assert strings[b"CompanyName"] == b"the halvdag authors", name
+        assert b"the halvdag authors" in strings[b"LegalCopyright"], name
+        assert b"MIT" in strings[b"LegalCopyright"], name
+        fixed = pe.VS_FIXEDFILEINFO[0]
+        major, minor, patch = (int(part) for part in version.split("."))
+        assert (fixed.FileVersionMS, fixed.FileVersionLS) == ((major << 16) | minor, patch << 16)
+        assert pe.FILE_HEADER.TimeDateStamp == 0, "a link time makes every build different"
     assert f"halvdag-{version}-win32.zip" in read(os.path.join(ROOT, "README.md")).decode()
     changelog = read(os.path.join(ROOT, "CHANGELOG.md")).decode()
     assert "## [Unreleased]" in changelog

@@ -1,0 +1,130 @@
+#include "check/game_report.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "hooks/hook_table.h"
+#include "hooks/host_address.h"
+
+namespace {
+
+uint32_t Read32(const uint8_t* at)
+{
+    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+uint16_t Read16(const uint8_t* at)
+{
+    return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
+
+std::string Format(const char* format, ...)
+{
+    char text[160];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+// The parts of a 32-bit Windows executable's headers that place an address in the file.
+struct Image {
+    uint32_t imageBase;
+    const uint8_t* sections;
+    int sectionCount;
+};
+
+// Why the bytes are not a 32-bit Windows program, or null when they are one.
+const char* ReadImage(const uint8_t* data, size_t size, Image& image)
+{
+    constexpr uint16_t kMachineI386 = 0x14C, kMagicPe32 = 0x10B, kFlagDll = 0x2000;
+    if (size < 0x40 || data[0] != 'M' || data[1] != 'Z')
+        return "not a Windows program";
+    const uint32_t pe = Read32(data + 0x3C);
+    if (pe > size || size - pe < 24 + 96 || memcmp(data + pe, "PE\0\0", 4) != 0)
+        return "not a Windows program";
+    const uint8_t* header = data + pe + 4;
+    const uint8_t* optional = header + 20;
+    if (Read16(header) != kMachineI386 || Read16(optional) != kMagicPe32)
+        return "not a 32-bit Windows program";
+    if (Read16(header + 18) & kFlagDll)
+        return "a DLL, not the game's program";
+    image.imageBase = Read32(optional + 28);
+    image.sectionCount = Read16(header + 2);
+    const size_t table = pe + 24 + Read16(header + 16);
+    if (table > size || (size - table) / 40 < static_cast<size_t>(image.sectionCount))
+        return "a damaged Windows program";
+    image.sections = data + table;
+    return nullptr;
+}
+
+// Where the preferred-base address lies in the file, or -1 when no section holds its bytes.
+long FileOffset(const Image& image, size_t fileSize, uintptr_t address, size_t length)
+{
+    const uint32_t rva = static_cast<uint32_t>(address - image.imageBase);
+    for (int i = 0; i < image.sectionCount; ++i) {
+        const uint8_t* section = image.sections + 40 * i;
+        const uint32_t start = Read32(section + 12), rawSize = Read32(section + 16);
+        const uint32_t rawStart = Read32(section + 20);
+        if (rva >= start && rva - start + length <= rawSize &&
+            rawStart + (rva - start) + length <= fileSize)
+            return static_cast<long>(rawStart + (rva - start));
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool ReportGame(const std::string& shownPath, const uint8_t* data, size_t size, std::string& out)
+{
+    out += "Game: " + shownPath + "\n";
+    Image image;
+    if (const char* problem = ReadImage(data, size, image)) {
+        out += std::string("  ") + problem + ": give the game's .exe file.\n";
+        return false;
+    }
+    if (image.imageBase != kHostPreferredBase) {
+        out += Format("  Made to load at 0x%X, not 0x%X: another game, or another build.\n",
+                      image.imageBase, static_cast<unsigned>(kHostPreferredBase));
+        return false;
+    }
+
+    int matching = 0;
+    bool patched = false;
+    for (const HookRow& row : kHookTable) {
+        out += Format("  %-6s call at 0x%06X: ", row.what, static_cast<unsigned>(row.site));
+        uint8_t expected[kCallSize];
+        CallBytes(row.site, row.hostRoutine, expected);
+        const long offset = FileOffset(image, size, row.site, kCallSize);
+        if (offset < 0) {
+            out += "not in this file\n";
+            continue;
+        }
+        const uint8_t* found = data + offset;
+        if (memcmp(found, expected, kCallSize) == 0) {
+            out += "as expected\n";
+            ++matching;
+        } else if (found[0] == kCallOpcode) {
+            const uint32_t target = static_cast<uint32_t>(row.site + kCallSize + Read32(found + 1));
+            out += Format("a call to 0x%06X, not to 0x%06X\n", target,
+                          static_cast<unsigned>(row.hostRoutine));
+            patched = true;
+        } else {
+            out += Format("other bytes (%02X %02X %02X %02X %02X)\n", found[0], found[1], found[2],
+                          found[3], found[4]);
+        }
+    }
+
+    if (matching == kHookCount) {
+        out += "  All four calls match: the plugin will install, unless another plugin changes\n"
+               "  the same places while the game runs.\n";
+        return true;
+    }
+    out += patched ? "  The plugin will stay inert with this file: a mod has probably patched these\n"
+                     "  calls in it. Restore the original game file, or remove that mod.\n"
+                   : "  The plugin will stay inert with this file: it is another game, or another\n"
+                     "  build of this game, which the plugin was not made for.\n";
+    return false;
+}

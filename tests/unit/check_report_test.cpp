@@ -1,0 +1,208 @@
+// halvdag-check's two reports: the settings file as the plugin reads it, and the game file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/game_report.h"
+#include "check/settings_report.h"
+#include "fake_windows.h"
+
+namespace {
+
+const std::wstring kIni = L"C:\\Games\\Game\\scripts\\halvdag.ini";
+
+void ExpectFitsTheConsole(const std::string& report)
+{
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+}
+
+struct IniLine {
+    const wchar_t* section;
+    const wchar_t* key;
+    const wchar_t* value;
+};
+
+std::string SettingsReport(const std::vector<IniLine>& lines, bool& fine,
+                           const std::string& firstLine = "; halvdag settings")
+{
+    fake::Reset();
+    for (const IniLine& line : lines)
+        fake::SetProfileValue(kIni, line.section, line.key, line.value);
+    std::string out;
+    fine = ReportSettings({kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, firstLine},
+                          out);
+    ExpectFitsTheConsole(out);
+    return out;
+}
+
+TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
+{
+    struct Case {
+        IniLine line;
+        const char* row;   // the key's row in the table, from its name on
+        const char* note;  // what the player is told, or null for nothing
+    } const cases[] = {
+        {{L"AMPM", L"Size", L"0.75"}, "[AMPM] Size                0.75            0.75\n", nullptr},
+        {{L"AMPM", L"Size", L"0,8"}, "0,8             0.1\n", "a comma ends the number: write 0.8"},
+        {{L"AMPM", L"Size", L"0,8"}, "0.1\n", "0 is below 0.1 to 2: raised to 0.1"},
+        {{L"AMPM", L"Size", L"big"}, "big             0.5 (default)\n",
+         "not a number: the default 0.5 is used"},
+        {{L"AMPM", L"Size", L"1e39"}, "0.5 (default)\n", "not a usable number"},
+        {{L"AMPM", L"Size", L"-inf"}, "0.5 (default)\n", "not a usable number"},
+        {{L"AMPM", L"Font", L"2.9"}, "2.9             2\n",
+         "whole numbers only: the fraction is dropped"},
+        {{L"AMPM", L"ActiveBrightness", L"300"}, "255\n", "300 is above 0 to 255: lowered to 255"},
+        {{L"Clock", L"MoveRight", L"12px"}, "12px            12\n",
+         "the number ends before \"px\", which is ignored"},
+        {{L"Clock", L"MoveRight", L"-3 ; left a bit"}, "-3\n", nullptr},
+        {{L"AMPM", L"DuplicateSpacingX", L"0.65"}, "0.65 (default)\n", nullptr},
+        {{L"AMPM", L"Sise", L"1"}, "[AMPM] Size                not set         0.5 (default)\n",
+         "[AMPM] Sise is not read: did you mean Size?"},
+        {{L"Clock", L"Size", L"1"}, "not set", "[Clock] Size is not read: it belongs in [AMPM]"},
+        {{L"Options", L"Speed", L"1"}, "not set",
+         "[Options] Speed is not read: the plugin reads only [Clock] and [AMPM]"},
+        {{L"AMPM", L"Outline", L"0x1.8p1"}, "0x1.8p1         3\n", nullptr},
+        {{L"AMPM", L"Outline", L""}, "(empty)         1 (default)\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        bool fine = false;
+        const std::string report = SettingsReport({c.line}, fine);
+        SCOPED_TRACE(report);
+        EXPECT_NE(report.find(c.row), std::string::npos) << c.row;
+        if (c.note) {
+            EXPECT_NE(report.find("! " + std::string(c.note)), std::string::npos) << c.note;
+            EXPECT_FALSE(fine);
+        } else {
+            EXPECT_EQ(report.find("!"), std::string::npos);
+            EXPECT_TRUE(fine);
+            EXPECT_NE(report.find("Every value is read as written."), std::string::npos);
+        }
+    }
+}
+
+TEST(SettingsReport, TableOfAFileFullOfMistakes)
+{
+    bool fine = true;
+    const std::string report = SettingsReport(
+        {{L"Clock", L"MoveRight", L"2,5"}, {L"ampm", L"font", L"7"}, {L"AMPM", L"Size", L"big"}},
+        fine);
+    EXPECT_FALSE(fine);
+    EXPECT_EQ(report,
+              "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n"
+              "  Key                        In the file     Plugin uses\n"
+              "  [Clock] MoveRight          2,5             2\n"
+              "    ! a comma ends the number: write 2.5\n"
+              "  [AMPM] Size                big             0.5 (default)\n"
+              "    ! not a number: the default 0.5 is used\n"
+              "  [AMPM] ActiveSizeIncrease  not set         5 (default)\n"
+              "  [AMPM] MoveRight           not set         7 (default)\n"
+              "  [AMPM] MoveDown            not set         1 (default)\n"
+              "  [AMPM] RowSpacing          not set         8 (default)\n"
+              "  [AMPM] ActiveBrightness    not set         255 (default)\n"
+              "  [AMPM] InactiveBrightness  not set         70 (default)\n"
+              "  [AMPM] Font                7               3\n"
+              "    ! 7 is above 0 to 3: lowered to 3\n"
+              "  [AMPM] Outline             not set         1 (default)\n"
+              "  [AMPM] OutlineMode         not set         0 (default)\n"
+              "  [AMPM] DuplicateSpacingX   not set         0.65 (default)\n"
+              "  [AMPM] DuplicateSpacingY   not set         0.65 (default)\n"
+              "  3 problems marked with ! above.\n");
+}
+
+TEST(SettingsReport, ByteOrderMarkAndMissingFile)
+{
+    bool fine = true;
+    std::string report = SettingsReport({{L"AMPM", L"Size", L"1"}}, fine, "\xEF\xBB\xBF[Clock]\r");
+    EXPECT_FALSE(fine);
+    EXPECT_NE(report.find("! The file starts with a UTF-8 byte order mark"), std::string::npos);
+    // A comment first shields the section header, so that is fine.
+    report = SettingsReport({{L"AMPM", L"Size", L"1"}}, fine, "\xEF\xBB\xBF; settings");
+    EXPECT_TRUE(fine) << report;
+
+    report.clear();
+    EXPECT_TRUE(ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, ""}, report));
+    EXPECT_EQ(report, "Settings: C:\\x\\halvdag.ini\n"
+                      "  No such file: the plugin uses its built-in defaults.\n");
+}
+
+// A 32-bit game executable with one section that holds the clock routine, as the file lays it
+// out: the four calls at their offsets in the section's raw data.
+struct GameFile {
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(0x1400);
+
+    GameFile()
+    {
+        Put16(0, 0x5A4D);
+        Put32(0x3C, 0x40);
+        memcpy(&bytes[0x40], "PE\0\0", 4);
+        Put16(0x44, 0x14C);       // i386
+        Put16(0x46, 1);           // one section
+        Put16(0x54, 0xE0);        // optional header size
+        Put16(0x56, 0x102);       // an executable
+        Put16(0x58, 0x10B);       // PE32
+        Put32(0x58 + 28, 0x400000);
+        const size_t section = 0x58 + 0xE0;
+        memcpy(&bytes[section], ".text\0\0\0", 8);
+        Put32(section + 8, 0x1000);
+        Put32(section + 12, 0x18E000);
+        Put32(section + 16, 0x1000);
+        Put32(section + 20, 0x400);
+        Call(0x58EBAF, 0x821BB5);
+        Call(0x58EB4E, 0x719380);
+        Call(0x58EBDD, 0x719430);
+        Call(0x58EC21, 0x71A700);
+    }
+    void Put16(size_t at, uint16_t value) { memcpy(&bytes[at], &value, 2); }
+    void Put32(size_t at, uint32_t value) { memcpy(&bytes[at], &value, 4); }
+    size_t Offset(uint32_t site) const { return 0x400 + site - 0x58E000; }
+    void Call(uint32_t site, uint32_t target)
+    {
+        bytes[Offset(site)] = 0xE8;
+        Put32(Offset(site) + 1, target - (site + 5));
+    }
+};
+
+TEST(GameReport, SaysWhetherThePluginWillInstallAndWhyNot)
+{
+    struct Case {
+        const char* what;
+        void (*change)(GameFile&);
+        bool installs;
+        const char* says;
+    } const cases[] = {
+        {"the build it was made for", [](GameFile&) {}, true, "All four calls match"},
+        {"print call taken by a mod", [](GameFile& g) { g.Call(0x58EC21, 0x7D0000); }, false,
+         "print  call at 0x58EC21: a call to 0x7D0000, not to 0x71A700\n"},
+        {"print call taken by a mod", [](GameFile& g) { g.Call(0x58EC21, 0x7D0000); }, false,
+         "a mod has probably patched"},
+        {"scale call elsewhere", [](GameFile& g) { memset(&g.bytes[g.Offset(0x58EB4E)], 0x90, 5); },
+         false, "scale  call at 0x58EB4E: other bytes (90 90 90 90 90)\n"},
+        {"scale call elsewhere", [](GameFile& g) { memset(&g.bytes[g.Offset(0x58EB4E)], 0x90, 5); },
+         false, "another\n  build of this game"},
+        {"clock routine not in the file", [](GameFile& g) { g.Put32(0x58 + 0xE0 + 16, 0x200); },
+         false, "format call at 0x58EBAF: not in this file\n"},
+        {"not a program", [](GameFile& g) { g.bytes[0] = 'X'; }, false, "not a Windows program"},
+        {"cut short", [](GameFile& g) { g.bytes.resize(0x100); }, false, "a damaged Windows program"},
+        {"64-bit", [](GameFile& g) { g.Put16(0x44, 0x8664); }, false,
+         "not a 32-bit Windows program"},
+        {"a DLL", [](GameFile& g) { g.Put16(0x56, 0x2102); }, false, "a DLL, not the game's"},
+        {"another base", [](GameFile& g) { g.Put32(0x58 + 28, 0x10000000); }, false,
+         "Made to load at 0x10000000, not 0x400000"},
+    };
+    for (const Case& c : cases) {
+        GameFile game;
+        c.change(game);
+        std::string report;
+        EXPECT_EQ(ReportGame("game.exe", game.bytes.data(), game.bytes.size(), report), c.installs)
+            << c.what;
+        EXPECT_NE(report.find(c.says), std::string::npos) << c.what << "\n" << report;
+        ExpectFitsTheConsole(report);
+    }
+}
+
+}  // namespace
