@@ -94,7 +94,7 @@ class Module:
 class Process:
     """Memory, threads' environment block, modules and Windows calls of one process."""
 
-    def __init__(self):
+    def __init__(self, heap_size=HEAP_SIZE):
         self.uc = Uc(UC_ARCH_X86, UC_MODE_32)
         self.pages = {}  # page address -> Windows protection
         self.modules = []
@@ -110,7 +110,8 @@ class Process:
         self.counters = {"heap allocations": 0, "file opens": 0, "key queries": 0}
 
         self.map(STACK_TOP - STACK_SIZE, STACK_SIZE, PAGE_READWRITE)
-        self.map(HEAP_BASE, HEAP_SIZE, PAGE_READWRITE)
+        self.heap_size = heap_size  # allocations are never reused: room for one run
+        self.map(HEAP_BASE, heap_size, PAGE_READWRITE)
         self.map(STUBS, 0x10000, PAGE_EXECUTE_READ)
         self.map(HARNESS_DATA, 0x10000, PAGE_READWRITE)
         self.write(RETURN_SENTINEL, b"\xf4")  # hlt, never reached: emulation stops first
@@ -280,7 +281,16 @@ class Process:
 
     def load_dll(self, path, windows_path, base):
         """Maps, relocates and binds the DLL, then runs its entry point with the attach."""
+        module = self.map_image(path, windows_path, base)
+        if not self.notify(module, DLL_PROCESS_ATTACH):
+            raise LoadError("the DLL's entry point refused the attach")
+        return module
+
+    def map_image(self, path, windows_path, base=None):
+        """Maps, relocates and binds a program or DLL at `base` (its preferred base if None),
+        with its sections' protections and its thread-local data."""
         pe = pefile.PE(path)
+        base = pe.OPTIONAL_HEADER.ImageBase if base is None else base
         preferred = pe.OPTIONAL_HEADER.ImageBase
         imports = [(entry.dll.decode().lower(), symbol.name, symbol.address - preferred)
                    for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])
@@ -306,8 +316,6 @@ class Process:
         self._set_up_tls(pe, module, preferred)
         module.entry_point = base + pe.OPTIONAL_HEADER.AddressOfEntryPoint
         module.tls_callbacks = self._tls_callbacks(pe, module, preferred)
-        if not self.notify(module, DLL_PROCESS_ATTACH):
-            raise LoadError("the DLL's entry point refused the attach")
         return module
 
     def notify(self, module, reason, reserved=0):
@@ -382,6 +390,8 @@ def windows_to_host_path(mounts, windows_path):
     lowered = windows_path.lower()
     for folder, host_folder in mounts.items():
         prefix = folder.lower().rstrip("\\") + "\\"
+        if lowered == prefix[:-1]:
+            return host_folder
         if lowered.startswith(prefix):
             rest = windows_path[len(prefix):].split("\\")
             # Windows file names ignore case: find the file whatever its case on disk.

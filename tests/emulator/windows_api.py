@@ -9,7 +9,7 @@ import re
 import struct
 
 from win32 import (ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_ADDRESS, ERROR_INVALID_PARAMETER,
-                   ERROR_MOD_NOT_FOUND, ERROR_PROC_NOT_FOUND, HEAP_BASE, HEAP_SIZE, MEM_COMMIT,
+                   ERROR_MOD_NOT_FOUND, ERROR_PROC_NOT_FOUND, HEAP_BASE, MEM_COMMIT,
                    MEM_FREE, MEM_IMAGE, PAGE, PAGE_NOACCESS, EmulationError, LoadError,
                    align_up, windows_to_host_path)
 
@@ -228,7 +228,8 @@ class WindowsCalls:
         return 1
 
     def get_module_file_name_w(self, handle, buffer, size):
-        module = next((m for m in self.p.modules if m.base == handle), None)
+        module = self.p.modules[0] if handle == 0 else \
+            next((m for m in self.p.modules if m.base == handle), None)
         if module is None:
             self.p.last_error = ERROR_MOD_NOT_FOUND
             return 0
@@ -283,7 +284,7 @@ class WindowsCalls:
         self.p.counters["heap allocations"] += 1
         address = self.p.heap_end
         self.p.heap_end = align_up(address + max(size, 1), 16)
-        if self.p.heap_end > HEAP_BASE + HEAP_SIZE:
+        if self.p.heap_end > HEAP_BASE + self.p.heap_size:
             raise Unexpected("the harness heap is exhausted")
         self.allocations[address] = size
         if zero:
@@ -343,56 +344,73 @@ class WindowsCalls:
         return len(data)
 
 
-_CONVERSION = re.compile(r"%([-+ #0]*)(\d*)(?:\.(\d+))?([dif%s])")
+_CONVERSION = re.compile(r"%([-+ #0]*)(\d+|\*)?(?:\.(\d+|\*))?(?:hh|h|ll|l|I64)?([diuxXfFgGeEcs%])")
 
 
 def c_format(process, format_text, arguments, decimal_point="."):
-    """printf for the conversions the plugin uses: %d, %i, %f, %s and %%. %f writes the
-    decimal point of msvcrt's current locale, as msvcrt does."""
+    """printf for the conversions the plugin and halvdag-check use: integers in decimal and
+    hexadecimal, floating point, characters and strings, with flags, widths and precisions
+    (also given as *). Floating point writes the decimal point of msvcrt's current locale,
+    as msvcrt does."""
     cursor = arguments
 
-    def convert(match):
+    def take(fmt="<i", size=4):
         nonlocal cursor
+        value = struct.unpack(fmt, process.read(cursor, size))[0]
+        cursor += size
+        return value
+
+    def convert(match):
         flags, width, precision, kind = match.groups()
         if kind == "%":
             return "%"
-        if kind in "di":
-            value = struct.unpack("<i", process.read(cursor, 4))[0]
-            cursor += 4
-        elif kind == "f":
-            value = struct.unpack("<d", process.read(cursor, 8))[0]
-            cursor += 8
-        else:
-            value = process.cstr(process.u32(cursor)).decode("latin-1")
-            cursor += 4
+        width = str(take()) if width == "*" else width or ""
+        precision = str(take()) if precision == "*" else precision
         precision = f".{precision}" if precision is not None else ""
-        text = f"%{flags}{width}{precision}{'d' if kind == 'i' else kind}" % value
-        return text.replace(".", decimal_point) if kind == "f" else text
+        if kind in "di":
+            value, kind = take(), "d"
+        elif kind in "uxX":
+            value, kind = take("<I"), "d" if kind == "u" else kind
+        elif kind in "fFgGeE":
+            value = take("<d", 8)
+        elif kind == "c":
+            value = chr(take() & 0xFF)
+        else:
+            value = process.cstr(take("<I")).decode("latin-1")
+        text = f"%{flags}{width}{precision}{kind}" % value
+        return text.replace(".", decimal_point) if kind in "fFgGeE" else text
 
     return _CONVERSION.sub(convert, format_text)
 
 
-def profile_value(data, section, key):
-    """A key's value by the rules Windows' profile reader follows: names ignore case, white space
-    around names and values is trimmed, one pair of surrounding quotes is removed, and the first
-    section of that name and the first key in it win. None when absent."""
+def profile_sections(data):
+    """The file's sections in order, each as (name, [(key, value)]), by the rules Windows'
+    profile reader follows: white space around names and values is trimmed, one pair of
+    surrounding quotes is removed, and comment lines and lines without "=" hold no key."""
     text = data[2:].decode("utf-16-le") if data.startswith(b"\xff\xfe") else data.decode("cp1252", "replace")
-    seen_section, in_section = False, False
+    sections = []
     for line in text.splitlines():
         line = line.strip(" \t")
         if line.startswith("["):
-            if in_section:
-                return None
             name = line[1:line.index("]")] if "]" in line else line[1:]
-            in_section = not seen_section and name.strip().lower() == section.lower()
-            seen_section |= in_section
-            continue
-        if not in_section or line.startswith(";") or "=" not in line:
-            continue
-        name, value = line.split("=", 1)
-        if name.strip(" \t").lower() == key.lower():
+            sections.append((name.strip(), []))
+        elif sections and not line.startswith(";") and "=" in line:
+            name, value = line.split("=", 1)
             value = value.strip(" \t")
             if len(value) >= 2 and value[0] == value[-1] and value[0] in "\"'":
                 value = value[1:-1]
-            return value
-    return None
+            sections[-1][1].append((name.strip(" \t"), value))
+    return sections
+
+
+def profile_section(data, section):
+    """The keys of the first section of that name, whose case is ignored; None when absent."""
+    return next((keys for name, keys in profile_sections(data) if name.lower() == section.lower()),
+                None)
+
+
+def profile_value(data, section, key):
+    """A key's value: the first key of that name, whose case is ignored, in the first section
+    of that name. None when absent."""
+    keys = profile_section(data, section) or []
+    return next((value for name, value in keys if name.lower() == key.lower()), None)

@@ -1,0 +1,320 @@
+"""A 32-bit Windows console program run in the emulated process: halvdag-check.exe.
+
+The program is mapped at its own base, its C runtime starts it with the command line given,
+and the files it opens, lists and reads through the profile calls come from folders of this
+machine mounted at Windows paths. What it writes to standard output is kept, as through a pipe.
+"""
+
+import os
+import struct
+
+from win32 import EmulationError, Process, windows_to_host_path
+import windows_api
+from windows_api import Unexpected, profile_section, profile_sections
+
+INVALID_HANDLE = 0xFFFFFFFF
+ERROR_FILE_NOT_FOUND = 2
+ERROR_NO_MORE_FILES = 18
+CP_UTF8 = 65001
+STD_HANDLES = {0xFFFFFFF6: "input", 0xFFFFFFF5: "output", 0xFFFFFFF4: "error"}
+FIRST_HANDLE = 0x2000
+
+
+class ProcessExit(Exception):
+    def __init__(self, status):
+        super().__init__(f"exit({status})")
+        self.status = status
+
+
+class ConsoleCalls:
+    """The calls a console program's C runtime and halvdag-check make, beyond the plugin's."""
+
+    def __init__(self, process, windows, argv, from_explorer):
+        self.p, self.windows = process, windows
+        self.argv = argv
+        self.from_explorer = from_explorer
+        self.output = bytearray()
+        self.console = []  # what went to a console, had there been one
+        self.handles = {}  # handle -> ("file", bytes, position) or ("find", names, folder)
+        self.next_handle = FIRST_HANDLE
+        self.tls = {}
+        self.waited_for_enter = False
+
+    def install(self):
+        for name, count, handler in self.stdcalls():
+            self.p.provide(name, count, handler)
+        for name, count, handler in self.cdecls():
+            self.p.provide(name, count, handler, stdcall=False)
+        self.p.provide_data("msvcrt.dll!__mb_cur_max", struct.pack("<i", 1))
+        self.environment = self.p.alloc_data(bytes(8))
+        self.p.provide_data("msvcrt.dll!__winitenv", struct.pack("<I", self.environment))
+        self.mode = self.p.alloc_data(bytes(8))
+
+    def stdcalls(self):
+        return [
+            ("kernel32.dll!CloseHandle", 1, self.close_handle),
+            ("kernel32.dll!CreateFileW", 7, self.create_file),
+            ("kernel32.dll!CreateSemaphoreW", 4, lambda *a: self._new_handle(("semaphore",))),
+            ("kernel32.dll!ReleaseSemaphore", 3, lambda *a: 1),
+            ("kernel32.dll!WaitForSingleObject", 2, lambda *a: 0),
+            ("kernel32.dll!FindFirstFileW", 2, self.find_first_file),
+            ("kernel32.dll!FindNextFileW", 2, self.find_next_file),
+            ("kernel32.dll!FindClose", 1, self.close_handle),
+            ("kernel32.dll!GetConsoleMode", 2, lambda handle, mode: 0),  # output is a pipe
+            ("kernel32.dll!GetConsoleProcessList", 2,
+             lambda ids, count: 1 if self.from_explorer else 2),
+            ("kernel32.dll!ReadConsoleW", 5, self.read_console),
+            ("kernel32.dll!WriteConsoleW", 5, self.write_console),
+            ("kernel32.dll!GetCurrentThreadId", 0, lambda: 1),
+            ("kernel32.dll!GetFileAttributesW", 1, self.get_file_attributes),
+            ("kernel32.dll!GetFileSizeEx", 2, self.get_file_size),
+            ("kernel32.dll!ReadFile", 5, self.read_file),
+            ("kernel32.dll!WriteFile", 5, self.write_file),
+            ("kernel32.dll!GetStdHandle", 1, lambda which: which),
+            ("kernel32.dll!GetStartupInfoW", 1, lambda info: self.p.write(info, bytes(68)) or 0),
+            ("kernel32.dll!GetPrivateProfileSectionNamesW", 3, self.section_names),
+            ("kernel32.dll!GetPrivateProfileSectionW", 4, self.section),
+            ("kernel32.dll!IsDBCSLeadByteEx", 2, lambda *a: 0),
+            ("kernel32.dll!LoadLibraryW", 1, lambda name: 0),
+            ("kernel32.dll!MultiByteToWideChar", 6, self.multi_byte_to_wide_char),
+            ("kernel32.dll!WideCharToMultiByte", 8, self.wide_char_to_multi_byte),
+            ("kernel32.dll!SetLastError", 1, self.set_last_error),
+            ("kernel32.dll!SetUnhandledExceptionFilter", 1, lambda handler: 0),
+            ("kernel32.dll!TlsAlloc", 0, lambda: len(self.tls) + 1),
+            ("kernel32.dll!TlsFree", 1, lambda index: 1),
+            ("kernel32.dll!TlsGetValue", 1, lambda index: self.tls.get(index, 0)),
+            ("kernel32.dll!TlsSetValue", 2, self.tls_set_value),
+        ]
+
+    def cdecls(self):
+        fail = self.windows.fail
+        return [
+            ("msvcrt.dll!__p__commode", 0, lambda: self.mode),
+            ("msvcrt.dll!__p__fmode", 0, lambda: self.mode + 4),
+            ("msvcrt.dll!__p__wcmdln", 0, self.command_line),
+            ("msvcrt.dll!__set_app_type", 1, lambda kind: 0),
+            ("msvcrt.dll!__setusermatherr", 1, lambda handler: 0),
+            ("msvcrt.dll!__wgetmainargs", 5, self.get_main_args),
+            ("msvcrt.dll!_cexit", 0, lambda: 0),
+            ("msvcrt.dll!_onexit", 1, lambda function: function),
+            ("msvcrt.dll!exit", 1, self.exit),
+            ("msvcrt.dll!_wcsicmp", 2, self.wcsicmp),
+            ("msvcrt.dll!wcslen", 1, lambda text: len(self.p.wstr(text))),
+            ("msvcrt.dll!towlower", 1, lambda c: ord(chr(c).lower()) if len(chr(c).lower()) == 1 else c),
+            ("msvcrt.dll!iswdigit", 1, lambda c: int(0x30 <= c <= 0x39)),
+            ("msvcrt.dll!memcmp", 3, self.memcmp),
+            ("msvcrt.dll!memchr", 3, self.memchr),
+            ("msvcrt.dll!strcmp", 2, lambda a, b: self.windows.strncmp(a, b, 1 << 30)),
+            ("msvcrt.dll!setlocale", 2, self.setlocale),
+            ("msvcrt.dll!signal", 2, lambda number, handler: 0),
+            ("msvcrt.dll!atoi", 1, fail("atoi")),
+            ("msvcrt.dll!strchr", 2, self.strchr),
+            ("msvcrt.dll!strerror", 1, fail("strerror")),
+            ("msvcrt.dll!fprintf", 2, fail("fprintf")),
+            ("msvcrt.dll!fputc", 2, fail("fputc")),
+            ("msvcrt.dll!_read", 3, fail("_read")),
+            ("msvcrt.dll!_close", 1, fail("_close")),
+        ]
+
+    # Start and end ------------------------------------------------------------------------
+
+    def get_main_args(self, argc, argv, env, wildcards, startup):
+        pointers = [self.p.alloc_data(arg.encode("utf-16-le") + b"\0\0") for arg in self.argv]
+        array = self.p.alloc_data(struct.pack(f"<{len(pointers) + 1}I", *pointers, 0))
+        self.p.put_u32(argc, len(pointers))
+        self.p.put_u32(argv, array)
+        self.p.put_u32(env, self.environment)
+        return 0
+
+    def command_line(self):
+        line = " ".join(f'"{arg}"' for arg in self.argv)
+        text = self.p.alloc_data(line.encode("utf-16-le") + b"\0\0")
+        return self.p.alloc_data(struct.pack("<I", text))
+
+    def exit(self, status):
+        raise ProcessExit(status)
+
+    # Files --------------------------------------------------------------------------------
+
+    def host_path(self, address):
+        return windows_to_host_path(self.windows.mounts, self.p.wstr(address))
+
+    def _new_handle(self, value):
+        handle = self.next_handle
+        self.next_handle += 4
+        self.handles[handle] = value
+        return handle
+
+    def close_handle(self, handle):
+        self.handles.pop(handle, None)
+        return 1
+
+    def create_file(self, name, access, share, security, disposition, flags, template):
+        path = self.host_path(name)
+        if disposition != 3 or access & 0x40000000:  # OPEN_EXISTING, never GENERIC_WRITE
+            raise Unexpected(f"CreateFileW to write {self.p.wstr(name)}")
+        if path is None or not os.path.isfile(path):
+            self.p.last_error = ERROR_FILE_NOT_FOUND
+            return INVALID_HANDLE
+        with open(path, "rb") as file:
+            return self._new_handle(["file", file.read(), 0])
+
+    def get_file_attributes(self, name):
+        path = self.host_path(name)
+        if path is None or not os.path.exists(path):
+            self.p.last_error = ERROR_FILE_NOT_FOUND
+            return INVALID_HANDLE
+        return 0x10 if os.path.isdir(path) else 0x80
+
+    def get_file_size(self, handle, size):
+        self.p.write(size, struct.pack("<q", len(self.handles[handle][1])))
+        return 1
+
+    def read_file(self, handle, buffer, count, read, overlapped):
+        entry = self.handles[handle]
+        data = entry[1][entry[2]:entry[2] + count]
+        entry[2] += len(data)
+        self.p.write(buffer, data)
+        self.p.put_u32(read, len(data))
+        return 1
+
+    def write_file(self, handle, buffer, count, written, overlapped):
+        if STD_HANDLES.get(handle) != "output":
+            raise Unexpected(f"WriteFile to handle {handle:#x}")
+        self.output += self.p.read(buffer, count)
+        self.p.put_u32(written, count)
+        return 1
+
+    def find_first_file(self, pattern, data):
+        text = self.p.wstr(pattern)
+        folder, _, mask = text.rpartition("\\")
+        host = windows_to_host_path(self.windows.mounts, folder)
+        if host is None or not os.path.isdir(host) or not mask.startswith("*."):
+            self.p.last_error = ERROR_FILE_NOT_FOUND
+            return INVALID_HANDLE
+        names = sorted(name for name in os.listdir(host)
+                       if name.lower().endswith(mask[1:].lower()))
+        if not names:
+            self.p.last_error = ERROR_FILE_NOT_FOUND
+            return INVALID_HANDLE
+        handle = self._new_handle(["find", names, host])
+        self.find_next_file(handle, data)
+        return handle
+
+    def find_next_file(self, handle, data):
+        names, host = self.handles[handle][1], self.handles[handle][2]
+        if not names:
+            self.p.last_error = ERROR_NO_MORE_FILES
+            return 0
+        name = names.pop(0)
+        attributes = 0x10 if os.path.isdir(os.path.join(host, name)) else 0x80
+        record = struct.pack("<I", attributes) + bytes(40)
+        self.p.write(data, record + (name.encode("utf-16-le") + b"\0\0").ljust(2 * 274, b"\0"))
+        return 1
+
+    # Settings file ------------------------------------------------------------------------
+
+    def _profile(self, file_name):
+        self.p.counters["file opens"] += 1
+        path = self.host_path(file_name)
+        if path is None or not os.path.isfile(path):
+            return b""
+        with open(path, "rb") as file:
+            return file.read()
+
+    def _write_list(self, items, buffer, size):
+        data = "".join(item + "\0" for item in items) + "\0"
+        units = data.encode("utf-16-le")
+        if len(units) // 2 > size:
+            units = units[: 2 * (size - 2)] + b"\0\0\0\0"
+        self.p.write(buffer, units)
+        return max(len(units) // 2 - 2, 0)
+
+    def section_names(self, buffer, size, file_name):
+        names = []
+        for name, _ in profile_sections(self._profile(file_name)):
+            if name.lower() not in (seen.lower() for seen in names):
+                names.append(name)
+        return self._write_list(names, buffer, size)
+
+    def section(self, section, buffer, size, file_name):
+        keys = profile_section(self._profile(file_name), self.p.wstr(section)) or []
+        return self._write_list([f"{key}={value}" for key, value in keys], buffer, size)
+
+    # Console and text ---------------------------------------------------------------------
+
+    def read_console(self, handle, buffer, count, read, control):
+        self.waited_for_enter = True
+        self.p.write(buffer, "\r\n".encode("utf-16-le"))
+        self.p.put_u32(read, 2)
+        return 1
+
+    def write_console(self, handle, buffer, count, written, reserved):
+        raise Unexpected("WriteConsoleW although standard output is not a console")
+
+    def multi_byte_to_wide_char(self, code_page, flags, text, length, out, size):
+        if code_page != CP_UTF8:
+            raise Unexpected(f"MultiByteToWideChar from code page {code_page}")
+        data = self.p.cstr(text) + b"\0" if length == 0xFFFFFFFF else self.p.read(text, length)
+        units = data.decode("utf-8").encode("utf-16-le")
+        if size:
+            self.p.write(out, units[: 2 * size])
+        return len(units) // 2
+
+    def wide_char_to_multi_byte(self, code_page, flags, text, length, out, size, default, used):
+        if code_page != CP_UTF8:
+            raise Unexpected(f"WideCharToMultiByte to code page {code_page}")
+        units = self.p.read(text, 2 * length)
+        data = units.decode("utf-16-le", "surrogatepass").encode("utf-8", "surrogatepass")
+        if size:
+            self.p.write(out, data[:size])
+        return len(data)
+
+    # C runtime ----------------------------------------------------------------------------
+
+    def set_last_error(self, error):
+        self.p.last_error = error
+        return 0
+
+    def tls_set_value(self, index, value):
+        self.tls[index] = value
+        return 1
+
+    def wcsicmp(self, a, b):
+        left, right = self.p.wstr(a).lower(), self.p.wstr(b).lower()
+        return (left > right) - (left < right)
+
+    def memcmp(self, a, b, count):
+        left, right = self.p.read(a, count), self.p.read(b, count)
+        return (left > right) - (left < right)
+
+    def memchr(self, address, value, count):
+        index = self.p.read(address, count).find(bytes([value & 0xFF]))
+        return 0 if index < 0 else address + index
+
+    def strchr(self, text, character):
+        data = self.p.cstr(text) + b"\0"
+        index = data.find(bytes([character & 0xFF]))
+        return 0 if index < 0 else text + index
+
+    def setlocale(self, category, locale):
+        return self.p.alloc_data(b"C\0")
+
+
+def run(exe_path, windows_exe_path, mounts, arguments=(), from_explorer=False):
+    """Runs the program once with `arguments`; returns (exit status, standard output as text,
+    whether it waited for Enter)."""
+    process = Process(heap_size=0x10000000)  # game files are read whole
+    windows = windows_api.install(process)
+    windows.mounts.update(mounts)
+    calls = ConsoleCalls(process, windows, [windows_exe_path, *arguments], from_explorer)
+    calls.install()
+    program = process.map_image(exe_path, windows_exe_path)
+    process.modules.insert(0, process.modules.pop())  # the main module comes first
+    try:
+        for callback in program.tls_callbacks:
+            process.call(callback, program.base, 1, 0)
+        process.call(program.entry_point)
+    except ProcessExit as finished:
+        return finished.status, calls.output.decode("utf-8"), calls.waited_for_enter
+    raise EmulationError("the program returned from its entry point without calling exit")

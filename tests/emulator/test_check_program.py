@@ -1,0 +1,121 @@
+"""halvdag-check.exe itself, run in the emulated process: what a player sees for their settings
+file and their game, and its exit status."""
+
+import os
+import shutil
+import struct
+
+import pytest
+
+from conftest import ROOT
+import console_program
+from test_shipped_settings import SHIPPED_INI
+
+GAME = "C:\\Games\\Game"
+SITES = {0x58EBAF: 0x821BB5, 0x58EB4E: 0x719380, 0x58EBDD: 0x719430, 0x58EC21: 0x71A700}
+
+
+@pytest.fixture(scope="session")
+def check_exe(dll_path):
+    path = os.path.join(os.path.dirname(dll_path), "halvdag-check.exe")
+    assert os.path.isfile(path), f"build halvdag-check.exe first: {path}"
+    return path
+
+
+def game_file(calls=None, machine=0x14C):
+    """A 32-bit game program with one code section holding the clock routine's four calls."""
+    data = bytearray(0x1400)
+    data[0:2] = b"MZ"
+    struct.pack_into("<I", data, 0x3C, 0x40)
+    data[0x40:0x44] = b"PE\0\0"
+    struct.pack_into("<HHIIIHH", data, 0x44, machine, 1, 0, 0, 0, 0xE0, 0x102)
+    struct.pack_into("<H", data, 0x58, 0x10B)
+    struct.pack_into("<I", data, 0x58 + 28, 0x400000)
+    struct.pack_into("<8sIIII", data, 0x58 + 0xE0, b".text", 0x1000, 0x18E000, 0x1000, 0x400)
+    for site, target in {**SITES, **(calls or {})}.items():
+        struct.pack_into("<Bi", data, 0x400 + site - 0x58E000, 0xE8, target - (site + 5))
+    return bytes(data)
+
+
+def run_check(check_exe, tmp_path, files, arguments=(), from_explorer=False):
+    """Lays out the game folder, halvdag-check.exe in its plugin folder, and runs it."""
+    plugins = tmp_path / "scripts"
+    plugins.mkdir(exist_ok=True)
+    shutil.copy(check_exe, plugins / "halvdag-check.exe")
+    for name, data in files.items():
+        (tmp_path / name).write_bytes(data)
+    return console_program.run(str(plugins / "halvdag-check.exe"),
+                               GAME + "\\scripts\\halvdag-check.exe", {GAME: str(tmp_path)},
+                               arguments, from_explorer)
+
+
+def shipped_ini():
+    with open(SHIPPED_INI, "rb") as file:
+        return file.read()
+
+
+def test_shipped_settings_and_the_game_it_was_made_for(check_exe, tmp_path):
+    status, output, waited = run_check(check_exe, tmp_path, {
+        "scripts/halvdag.ini": shipped_ini(), "game.exe": game_file(),
+        "scripts/notes.exe": b"not a program"})
+    assert status == 0, output
+    assert "Every value is read as written." in output
+    assert "[AMPM] DuplicateSpacingY   0.65            0.65 (default)" in output
+    assert f"Game: {GAME}\\game.exe\n" in output
+    assert "All four calls match: the plugin will install" in output
+    assert "notes.exe\n  not a Windows program" in output  # looked at, and not held against it
+    assert not waited
+    assert all(len(line) <= 80 for line in output.splitlines())
+
+
+MISTAKES = (b"\xef\xbb\xbf[Clock]\r\nMoveRight=2,5\r\n[AMPM]\r\nSize=0,8\r\nFont=2.9\r\n"
+            b"ActiveBrightness=300\r\nOutlinMode=1\r\nSpeed=fast\r\n[Clock]\r\nFont=1\r\n"
+            b"[Display]\r\nSize=1\r\n")
+
+
+def test_settings_full_of_mistakes(check_exe, tmp_path):
+    status, output, _ = run_check(check_exe, tmp_path, {"scripts/halvdag.ini": MISTAKES,
+                                                        "game.exe": game_file()})
+    assert status == 1
+    for note in ["! The file starts with a UTF-8 byte order mark",
+                 "[Clock] MoveRight          not set         0 (default)",
+                 "! a comma ends the number: write 0.8",
+                 "! 0 is below 0.1 to 2: raised to 0.1",
+                 "! whole numbers only: the fraction is dropped",
+                 "! 300 is above 0 to 255: lowered to 255",
+                 "! [AMPM] OutlinMode is not read: did you mean OutlineMode?",
+                 "! [AMPM] Speed is not read: the plugin has no such key",
+                 "! [Display] Size is not read: it belongs in [AMPM]"]:
+        assert note in output, note
+
+
+@pytest.mark.parametrize("game, says", [
+    pytest.param(game_file({0x58EC21: 0x7D0000}),
+                 "print  call at 0x58EC21: a call to 0x7D0000, not to 0x71A700", id="patched"),
+    pytest.param(game_file({0x58EB4E: 0x719390}), "a mod has probably patched", id="moved"),
+    pytest.param(game_file(machine=0x8664), "not a 32-bit Windows program", id="64-bit"),
+    pytest.param(b"MZ but nothing more", "not a Windows program", id="not a program"),
+])
+def test_a_game_file_given_or_dropped_that_will_not_work(check_exe, tmp_path, game, says):
+    status, output, _ = run_check(check_exe, tmp_path, {"other.exe": game},
+                                  [GAME + "\\other.exe"], from_explorer=True)
+    assert status == 1
+    assert says in output
+    assert "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n  No such file" in output
+
+
+def test_a_dropped_settings_file_and_wrong_usage(check_exe, tmp_path):
+    (tmp_path / "Мои настройки").mkdir()
+    status, output, waited = run_check(
+        check_exe, tmp_path, {"Мои настройки/halvdag.ini": b"[AMPM]\r\nFont=1\r\n"},
+        [GAME + "\\Мои настройки\\halvdag.ini"], from_explorer=True)
+    assert status == 0, output  # no game found is not a problem of the player's
+    assert "Settings: C:\\Games\\Game\\Мои настройки\\halvdag.ini" in output
+    assert "[AMPM] Font                1               1\n" in output
+    assert "Game: no .exe beside halvdag-check.exe" in output
+    assert waited, "started from Explorer: the window must stay until Enter"
+
+    for arguments in (["--frobnicate"], ["--ini"], [GAME + "\\missing.exe"]):
+        status, output, _ = run_check(check_exe, tmp_path, {}, arguments)
+        assert status == 2, arguments
+        assert output.startswith("halvdag-check: ") and "Usage: halvdag-check" in output
