@@ -16,6 +16,7 @@ all:
 
 test: all
 	@scripts/install-deps.sh test
+	@cmake --build --preset dll --target wine-host
 	@test -f build/native/CMakeCache.txt || cmake --preset native
 	@cmake --build --preset native -j 2
 	@/usr/bin/python3 tests/run_all.py

@@ -6,9 +6,14 @@ machine mounted at Windows paths. What it writes to standard output is kept, as 
 """
 
 import os
+import shutil
 import struct
+import time
 
-from win32 import EmulationError, Process, windows_to_host_path
+import pefile
+
+from win32 import (PAGE, PAGE_NOACCESS, Deferred, EmulationError, Process, align_up,
+                   windows_to_host_path)
 import windows_api
 from windows_api import Unexpected, profile_section, profile_sections
 
@@ -75,7 +80,15 @@ class ConsoleCalls:
             ("kernel32.dll!GetPrivateProfileSectionNamesW", 3, self.section_names),
             ("kernel32.dll!GetPrivateProfileSectionW", 4, self.section),
             ("kernel32.dll!IsDBCSLeadByteEx", 2, lambda *a: 0),
-            ("kernel32.dll!LoadLibraryW", 1, lambda name: 0),
+            ("kernel32.dll!LoadLibraryW", 1, self.load_library),
+            ("kernel32.dll!FreeLibrary", 1, self.free_library),
+            ("kernel32.dll!VirtualAlloc", 4, self.virtual_alloc),
+            ("kernel32.dll!QueryPerformanceFrequency", 1,
+             lambda frequency: self.p.write(frequency, struct.pack("<q", 10**9)) or 1),
+            ("kernel32.dll!QueryPerformanceCounter", 1,
+             lambda counter: self.p.write(counter, struct.pack("<q", time.perf_counter_ns())) or 1),
+            ("user32.dll!SendInput", 3, self.send_input),
+            ("kernel32.dll!CopyFileW", 3, self.copy_file),
             ("kernel32.dll!MultiByteToWideChar", 6, self.multi_byte_to_wide_char),
             ("kernel32.dll!WideCharToMultiByte", 8, self.wide_char_to_multi_byte),
             ("kernel32.dll!SetLastError", 1, self.set_last_error),
@@ -107,7 +120,10 @@ class ConsoleCalls:
             ("msvcrt.dll!strcmp", 2, lambda a, b: self.windows.strncmp(a, b, 1 << 30)),
             ("msvcrt.dll!setlocale", 2, self.setlocale),
             ("msvcrt.dll!signal", 2, lambda number, handler: 0),
-            ("msvcrt.dll!atoi", 1, fail("atoi")),
+            ("msvcrt.dll!atoi", 1, lambda text: int(self.p.cstr(text) or b"0")),
+            ("msvcrt.dll!strtol", 3, self.strtol),
+            ("msvcrt.dll!strtoul", 3, lambda text, end, base: self.strtol(text, end, base)),
+            ("msvcrt.dll!strcspn", 2, self.strcspn),
             ("msvcrt.dll!strchr", 2, self.strchr),
             ("msvcrt.dll!strerror", 1, fail("strerror")),
             ("msvcrt.dll!fprintf", 2, fail("fprintf")),
@@ -158,6 +174,14 @@ class ConsoleCalls:
             return INVALID_HANDLE
         with open(path, "rb") as file:
             return self._new_handle(["file", file.read(), 0])
+
+    def copy_file(self, source, target, fail_if_exists):
+        source, target = self.host_path(source), self.host_path(target)
+        if source is None or target is None or not os.path.isfile(source):
+            self.p.last_error = ERROR_FILE_NOT_FOUND
+            return 0
+        shutil.copyfile(source, target)
+        return 1
 
     def get_file_attributes(self, name):
         path = self.host_path(name)
@@ -211,6 +235,51 @@ class ConsoleCalls:
         record = struct.pack("<I", attributes) + bytes(40)
         self.p.write(data, record + (name.encode("utf-16-le") + b"\0\0").ljust(2 * 274, b"\0"))
         return 1
+
+    # Modules ------------------------------------------------------------------------------
+
+    def load_library(self, name):
+        """A plugin loader's LoadLibraryW: the DLL at its preferred base when that is free,
+        elsewhere (relocated) when not; a DLL already loaded from that path only counts."""
+        windows_path = self.p.wstr(name)
+        path = windows_to_host_path(self.windows.mounts, windows_path)
+        for module in self.p.modules:
+            if module.path.lower() == windows_path.lower():
+                module.references += 1
+                return module.base
+        if path is None or not os.path.isfile(path):
+            self.p.last_error = ERROR_FILE_NOT_FOUND
+            return 0
+        pe = pefile.PE(path, fast_load=True)
+        base, size = pe.OPTIONAL_HEADER.ImageBase, align_up(pe.OPTIONAL_HEADER.SizeOfImage)
+        while any(page in self.p.pages for page in range(base, base + size, PAGE)):
+            base = align_up(base + size, 0x10000)
+        raise Deferred(lambda stack: self.p.load_dll(path, windows_path, base, stack).base)
+
+    def free_library(self, handle):
+        module = next((m for m in self.p.modules if m.base == handle and m.entry_point), None)
+        if module is None:
+            return 1
+        raise Deferred(lambda stack: self.p.free_library(module, stack) or 1)
+
+    def virtual_alloc(self, address, size, kind, protect):
+        start, end = address & ~(PAGE - 1), align_up(address + size)
+        if kind != 0x2000 or any(page in self.p.pages for page in range(start, end, PAGE)):
+            raise Unexpected(f"VirtualAlloc({address:#x}, {size:#x}, {kind:#x})")
+        self.p.map(start, end - start, PAGE_NOACCESS)
+        return start
+
+    def send_input(self, count, inputs, size):
+        for index in range(count):
+            kind, key, _, flags = struct.unpack("<IHHI", self.p.read(inputs + index * size, 12))
+            if kind != 1:  # keyboard
+                raise Unexpected("SendInput of anything but a key")
+            if flags & 2:  # key up
+                self.windows.keys_down.discard(key)
+            else:
+                self.windows.keys_down.add(key)
+                self.windows.keys_pressed_since_query.add(key)
+        return count
 
     # Settings file ------------------------------------------------------------------------
 
@@ -297,8 +366,35 @@ class ConsoleCalls:
         index = data.find(bytes([character & 0xFF]))
         return 0 if index < 0 else text + index
 
+    def strtol(self, text, end, base):
+        data = self.p.cstr(text).decode("latin-1")
+        stripped = data.lstrip(" \t\r\n")
+        digits = "0123456789abcdef"[:base]
+        sign = stripped[:1] if stripped[:1] in "+-" else ""
+        body = stripped[len(sign):]
+        count = 0
+        while count < len(body) and body[count].lower() in digits:
+            count += 1
+        value = int(sign + body[:count], base) if count else 0
+        if end:
+            consumed = len(data) - len(stripped) + len(sign) + count if count else 0
+            self.p.put_u32(end, text + consumed)
+        return value
+
+    def strcspn(self, text, reject):
+        data, stop = self.p.cstr(text), self.p.cstr(reject)
+        return next((i for i, byte in enumerate(data) if byte in stop), len(data))
+
     def setlocale(self, category, locale):
-        return self.p.alloc_data(b"C\0")
+        """Only "C" and the German locale, whose decimal point is a comma, are known here."""
+        name = self.p.cstr(locale).decode("latin-1") if locale else "C"
+        if name.lower().startswith(("german", "de")):
+            self.windows.set_decimal_point(",")
+        elif name in ("C", ""):
+            self.windows.set_decimal_point(".")
+        else:
+            return 0
+        return self.p.alloc_data(name.encode("latin-1") + b"\0")
 
 
 def run(exe_path, windows_exe_path, mounts, arguments=(), from_explorer=False):

@@ -16,7 +16,7 @@ from unicorn import (UC_ARCH_X86, UC_HOOK_CODE, UC_HOOK_MEM_INVALID, UC_MODE_32,
 from unicorn.x86_const import (UC_X86_REG_EAX, UC_X86_REG_EBP, UC_X86_REG_EBX, UC_X86_REG_EDI,
                                UC_X86_REG_ESI, UC_X86_REG_ESP, UC_X86_REG_FS, UC_X86_REG_GDTR,
                                UC_X86_REG_SS, UC_X86_REG_DS, UC_X86_REG_ES,
-                               UC_X86_REG_EIP)
+                               UC_X86_REG_EIP, UC_X86_REG_EFLAGS)
 
 PAGE = 0x1000
 
@@ -77,6 +77,17 @@ class LoadError(Exception):
 
 class EmulationError(Exception):
     pass
+
+
+class Deferred(Exception):
+    """Raised by a Windows call whose work runs code of the process itself (LoadLibrary runs
+    the DLL's entry point): the emulator cannot be re-entered from a call, so `work(esp)` runs
+    once the CPU has stopped, on the stack below the caller's, and the call then returns its
+    result."""
+
+    def __init__(self, work):
+        super().__init__("deferred Windows call")
+        self.work = work
 
 
 class Module:
@@ -233,6 +244,10 @@ class Process:
         self.api_log.append((name, args))
         try:
             result = handler(*args)
+        except Deferred as deferred:
+            self.deferred = (deferred.work, argument_count, self.windows[name][2])
+            uc.emu_stop()
+            return
         except Exception as error:  # handed back to the caller of run()
             self.error = error
             uc.emu_stop()
@@ -254,14 +269,30 @@ class Process:
             self.put_u32(esp + 4 + 4 * index, value)
         self.put_u32(esp, RETURN_SENTINEL)
         self.uc.reg_write(UC_X86_REG_ESP, esp)
-        self.error = None
-        try:
-            self.uc.emu_start(address, RETURN_SENTINEL)
-        except UcError as error:
-            raise self.error or EmulationError(str(error)) from error
-        if self.error is not None:
-            raise self.error
-        return self.uc.reg_read(UC_X86_REG_EAX)
+        while True:
+            self.error, self.deferred = None, None
+            try:
+                self.uc.emu_start(address, RETURN_SENTINEL)
+            except UcError as error:
+                raise self.error or EmulationError(str(error)) from error
+            if self.error is not None:
+                raise self.error
+            if self.deferred is None:
+                return self.uc.reg_read(UC_X86_REG_EAX)
+            address = self._finish_deferred(*self.deferred)
+
+    def _finish_deferred(self, work, argument_count, stdcall):
+        """Does a deferred call's work, returns from the call and says where to go on."""
+        registers = [UC_X86_REG_EBX, UC_X86_REG_ESI, UC_X86_REG_EDI, UC_X86_REG_EBP,
+                     UC_X86_REG_ESP, UC_X86_REG_EFLAGS]
+        saved = [self.uc.reg_read(register) for register in registers]
+        esp = saved[4]
+        result = work(esp - 0x100)
+        for register, value in zip(registers, saved):
+            self.uc.reg_write(register, value)
+        self.uc.reg_write(UC_X86_REG_EAX, result & 0xFFFFFFFF)
+        self.uc.reg_write(UC_X86_REG_ESP, esp + 4 + (4 * argument_count if stdcall else 0))
+        return self.u32(esp)
 
     def registers(self):
         return {name: self.uc.reg_read(register) for name, register in
@@ -279,10 +310,10 @@ class Process:
     def module_at(self, address):
         return next((module for module in self.modules if address in module), None)
 
-    def load_dll(self, path, windows_path, base):
+    def load_dll(self, path, windows_path, base, stack_pointer=STACK_TOP - 0x1000):
         """Maps, relocates and binds the DLL, then runs its entry point with the attach."""
         module = self.map_image(path, windows_path, base)
-        if not self.notify(module, DLL_PROCESS_ATTACH):
+        if not self.notify(module, DLL_PROCESS_ATTACH, stack_pointer=stack_pointer):
             raise LoadError("the DLL's entry point refused the attach")
         return module
 
@@ -318,14 +349,15 @@ class Process:
         module.tls_callbacks = self._tls_callbacks(pe, module, preferred)
         return module
 
-    def notify(self, module, reason, reserved=0):
+    def notify(self, module, reason, reserved=0, stack_pointer=STACK_TOP - 0x1000):
         """Tells a DLL of a process or thread attach or detach, as the loader does: its TLS
         callbacks first, then its entry point. Returns what the entry point returned."""
         for callback in module.tls_callbacks:
-            self.call(callback, module.base, reason, reserved)
-        return self.call(module.entry_point, module.base, reason, reserved)
+            self.call(callback, module.base, reason, reserved, stack_pointer=stack_pointer)
+        return self.call(module.entry_point, module.base, reason, reserved,
+                         stack_pointer=stack_pointer)
 
-    def free_library(self, module):
+    def free_library(self, module, stack_pointer=STACK_TOP - 0x1000):
         """FreeLibrary from the loader: drops one reference and, at the last one, detaches
         the DLL and unmaps its image. A pinned DLL stays as it is."""
         if module.pinned:
@@ -333,7 +365,7 @@ class Process:
         module.references -= 1
         if module.references > 0:
             return
-        self.notify(module, DLL_PROCESS_DETACH)
+        self.notify(module, DLL_PROCESS_DETACH, stack_pointer=stack_pointer)
         self.uc.mem_unmap(module.base, module.size)
         for page in range(module.base, module.base + module.size, PAGE):
             del self.pages[page]

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Exits 0 when this machine runs 32-bit x86 programs, which Wine's 32-bit side needs; some
+# kernels are built without that. Asks the kernel directly with a program of three
+# instructions, so nothing needs installing first.
+set -u
+command -v as >/dev/null 2>&1 && command -v ld >/dev/null 2>&1 || exit 1
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+printf '.globl _start\n_start: movl $1, %%eax\n movl $0, %%ebx\n int $0x80\n' >"$probe/p.s"
+as --32 "$probe/p.s" -o "$probe/p.o" 2>/dev/null && ld -m elf_i386 "$probe/p.o" -o "$probe/p" 2>/dev/null &&
+    "$probe/p" 2>/dev/null

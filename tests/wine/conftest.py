@@ -1,0 +1,85 @@
+"""The test host runs under Wine where this machine can run 32-bit programs, and in the emulated
+process everywhere. A Wine case that cannot run is skipped with the reason, never passed."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+import pytest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import host_runner  # noqa: E402
+
+ROOT = host_runner.ROOT
+PREFIX = os.path.join(ROOT, "build", "wine-prefix")
+
+
+def why_wine_cannot_run():
+    """None when the Wine layer can run here, else the reason."""
+    probe = subprocess.run([os.path.join(ROOT, "scripts", "can-run-32bit.sh")])
+    if probe.returncode != 0:
+        return ("this machine cannot run 32-bit programs (its kernel refuses a 32-bit ELF), "
+                "and Wine's 32-bit side needs that")
+    return None
+
+
+WINE_CANNOT_RUN = why_wine_cannot_run()
+
+
+class Host:
+    """Runs the test host with a command list, under one of the two runners."""
+
+    def __init__(self, runner, plugin_folders):
+        self.runner = runner
+        self.plugin_folders = plugin_folders
+
+    def run(self, *commands):
+        if self.runner == "wine":
+            run = host_runner.run_under_wine(list(commands), PREFIX)
+        else:
+            run = host_runner.run_in_emulator(list(commands), self.plugin_folders)
+        assert not run.violations, run.violations
+        return run
+
+
+@pytest.fixture(params=["wine", "emulated"])
+def runner(request):
+    if request.param == "wine" and WINE_CANNOT_RUN:
+        pytest.skip(f"Wine layer skipped: {WINE_CANNOT_RUN}")
+    if request.param == "wine" and shutil.which("wine") is None:
+        pytest.fail("this machine runs 32-bit programs but wine is missing: "
+                    "scripts/install-deps.sh test installs it")
+    assert os.path.isfile(host_runner.HOST), "build the host first: make test"
+    return request.param
+
+
+@pytest.fixture
+def dll_path():
+    path = os.path.abspath(os.environ.get("HALVDAG_DLL",
+                                          os.path.join(ROOT, "dist", "halvdag.dll")))
+    assert os.path.isfile(path), f"build the DLL first: {path}"
+    return path
+
+
+@pytest.fixture
+def plugins(tmp_path, dll_path):
+    """Makes plugin folders holding the DLL and, if given, a settings file."""
+    made = []
+
+    def make(name="plugins", ini=None):
+        folder = tmp_path / name
+        folder.mkdir(parents=True, exist_ok=True)
+        shutil.copy(dll_path, folder / "halvdag.dll")
+        if ini is not None:
+            (folder / "halvdag.ini").write_bytes(ini if isinstance(ini, bytes) else ini.encode())
+        made.append(str(folder))
+        return folder
+
+    return make, made
+
+
+@pytest.fixture
+def host(runner, plugins):
+    return Host(runner, plugins[1])

@@ -1,0 +1,123 @@
+"""Drives the test host (host/host.c): writes its command file, runs it under Wine or in the
+emulated process, and reads back what the game's text routines received.
+
+Both runners see the same folders at Windows paths: under Wine, drive Z: is this machine's
+root; in the emulated process a folder is mounted at the same Z: path.
+"""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+EMULATOR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "emulator")
+sys.path.insert(0, EMULATOR)
+
+import console_program  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HOST = os.path.join(ROOT, "build", "dll", "wine-host.exe")
+CLOCK_BUFFER = 0xC71100
+SITES = {"format": 0x58EBAF, "scale": 0x58EB4E, "colour": 0x58EBDD, "print": 0x58EC21}
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def f32(bits):
+    return struct.unpack("<f", struct.pack("<I", int(bits, 16)))[0]
+
+
+def parse_call(line):
+    """One recorded call, as the emulated game's tests write it."""
+    name, *args = line.split(" ")
+    if name in ("SetScale",):
+        return (name, f32(args[0]), f32(args[1]))
+    if name == "SetColor":
+        return (name, tuple(int(a) for a in args))
+    if name in ("SetFontStyle", "SetTextMode", "SetOutline"):
+        return (name, int(args[0]))
+    if name == "Measure":
+        return (name, args[0], int(args[1]), int(args[2]))
+    if name in ("Print", "OtherModPrint"):
+        return (name, f32(args[0]), f32(args[1]), args[2])
+    if name == "GameFormat":
+        return (name, CLOCK_BUFFER, args[0], int(args[1]), int(args[2]))
+    return (name,)
+
+
+class Run:
+    """What one run of the host printed, command by command."""
+
+    def __init__(self, text):
+        self.lines = text.splitlines()
+        self.draws = []  # (calls, state bytes)
+        self.loads, self.frees, self.codes, self.protections = [], [], [], []
+        self.violations = [line for line in self.lines if line.startswith("violation")]
+        self.benches = []
+        calls = None
+        for line in self.lines:
+            word, _, rest = line.partition(" ")
+            if line == "draw":
+                calls = []
+            elif word == "state" and calls is not None:
+                self.draws.append((calls, bytes(int(b, 16) for b in rest.split())))
+            elif line == "end":
+                calls = None
+            elif calls is not None and word != "violation":
+                calls.append(parse_call(line))
+            elif word == "load":
+                self.loads.append(int(rest.split()[0], 16))
+            elif word == "free":
+                self.frees.append(rest)
+            elif word == "code":
+                self.codes.append(bytes.fromhex(rest))
+            elif word == "protect":
+                self.protections.append(rest)
+            elif word == "bench":
+                self.benches.append(float(rest.split()[1]))
+        assert self.lines and self.lines[-1] == "done", text
+
+
+def bits(value):
+    return struct.unpack("<I", struct.pack("<f", value))[0]
+
+
+def draw_command(hours, minutes, scale=(1.0, 1.0), colour=(255, 255, 255, 255), at=(600.0, 40.0),
+                 misalignment=0):
+    floats = [f"{bits(value):08x}" for value in (*scale, *at)]
+    return (f"draw {hours} {minutes} {floats[0]} {floats[1]} {' '.join(map(str, colour))} "
+            f"{floats[2]} {floats[3]} {misalignment}")
+
+
+def wine_environment(prefix):
+    env = dict(os.environ)
+    env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+               WINEARCH="win32")
+    env.pop("DISPLAY", None)
+    return env
+
+
+def run_under_wine(commands, prefix, timeout=120):
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False, encoding="utf-8") as file:
+        file.write("\n".join(commands) + "\n")
+    try:
+        result = subprocess.run(["wine", HOST, windows_path(file.name)], capture_output=True,
+                                env=wine_environment(prefix), timeout=timeout)
+    finally:
+        os.unlink(file.name)
+    return Run(result.stdout.decode("utf-8", "replace").replace("\r\n", "\n"))
+
+
+def run_in_emulator(commands, folders):
+    """The same host in the emulated process; `folders` are the host folders it may see."""
+    with tempfile.TemporaryDirectory() as work:
+        command_file = os.path.join(work, "commands.txt")
+        with open(command_file, "w", encoding="utf-8") as file:
+            file.write("\n".join(commands) + "\n")
+        mounts = {windows_path(folder): folder for folder in [work, os.path.dirname(HOST), *folders]}
+        _, output, _ = console_program.run(HOST, windows_path(HOST), mounts,
+                                           [windows_path(command_file)])
+    return Run(output)

@@ -1,0 +1,138 @@
+"""The shipped DLL in the test host, loaded as a plugin loader loads it, under Wine's real
+loader, msvcrt, profile reader and CPU (and in the emulated process, which runs the same host
+and commands). Whole draws are compared with the expected-frame model bit for bit."""
+
+import struct
+
+import pefile
+import pytest
+
+from host_runner import CLOCK_BUFFER, SITES, draw_command, windows_path
+
+import reference  # from tests/emulator, on the path through host_runner
+from reference import Layout, frame_calls
+from test_plugin_in_game import EVERY_KEY, EVERY_KEY_LAYOUT, NUMBER_FORMS, NUMBER_FORMS_LAYOUT
+from test_shipped_settings import SHIPPED_INI
+
+WHITE = (255, 255, 255, 255)
+CLOCK_START = 0x58EB00
+
+
+def load(folder):
+    return "load " + windows_path(folder / "halvdag.dll")
+
+
+def expected(layout, hours, minutes, scale=(1.0, 1.0), colour=WHITE, at=(600.0, 40.0)):
+    return frame_calls(layout, hours, minutes, scale, colour, at)
+
+
+def shipped_ini():
+    with open(SHIPPED_INI, "rb") as file:
+        return file.read()
+
+
+def test_install_rewrites_only_the_four_calls(host, plugins, dll_path):
+    folder = plugins[0]()
+    run = host.run("code", load(folder), "code")
+    before, after = run.codes
+    base, size = run.loads[0], pefile.PE(dll_path, fast_load=True).OPTIONAL_HEADER.SizeOfImage
+    assert base != 0
+    for site in SITES.values():
+        offset = site - CLOCK_START
+        opcode, displacement = struct.unpack("<Bi", after[offset:offset + 5])
+        assert opcode == 0xE8 and base <= site + 5 + displacement < base + size, hex(site)
+    changed = {i for i in range(len(before)) if before[i] != after[i]}
+    assert changed <= {site - CLOCK_START + 1 + i for site in SITES.values() for i in range(4)}
+    assert run.protections[:5] == run.protections[5:]
+    assert all(line.endswith(" 20") for line in run.protections[:4])  # code: execute-read
+
+
+def test_another_mods_call_leaves_the_plugin_inert(host, plugins):
+    folder = plugins[0](ini="[AMPM]\nSize=2\n")
+    run = host.run(f"patch {SITES['print']:x}", "code", load(folder), "code",
+                   draw_command(14, 5), "free 0")
+    assert run.codes[0] == run.codes[1]
+    calls, _ = run.draws[0]
+    assert calls == [("SetScale", 1.0, 1.0), ("GameFormat", CLOCK_BUFFER, "%02d:%02d", 14, 5),
+                     ("SetColor", WHITE), ("OtherModPrint", 600.0, 40.0, "14:05")]
+    assert run.frees == ["1 unmapped"]  # nothing redirected, nothing pinned
+
+
+@pytest.mark.parametrize("hours, minutes, scale", [
+    (9, 5, (1.0, 1.0)), (0, 0, (1.25, 0.8)), (12, 30, (0.9, 0.9)), (23, 59, (2.0, 1.5))])
+def test_clock_at_every_stack_alignment(host, plugins, hours, minutes, scale):
+    folder = plugins[0]()
+    colour, at = (200, 180, 160, 230), (612.0, 33.5)
+    commands = [load(folder)]
+    for misalignment in (0, 4, 8, 12):
+        commands += ["state 1 2 3 4 5", draw_command(hours, minutes, scale, colour, at, misalignment)]
+    run = host.run(*commands)
+    assert len(run.draws) == 4
+    for calls, state in run.draws:
+        assert calls == expected(Layout(), hours, minutes, scale, colour, at)
+        assert state == b"\x01\x02\x03\xc1\xd1"  # as the clock text's print and flush left it
+
+
+@pytest.mark.parametrize("ini, layout", [
+    pytest.param(EVERY_KEY, EVERY_KEY_LAYOUT, id="every key"),
+    pytest.param(NUMBER_FORMS, NUMBER_FORMS_LAYOUT, id="number forms"),
+    pytest.param(shipped_ini(), Layout(), id="shipped"),
+    pytest.param(b"\xef\xbb\xbf" + shipped_ini().replace(b"MoveRight=0", b"MoveRight=-6", 1),
+                 Layout(clock_move_right=-6.0), id="shipped with a byte order mark"),
+])
+def test_settings_through_the_profile_reader(host, plugins, ini, layout):
+    folder = plugins[0](ini=ini)
+    run = host.run(load(folder), draw_command(7, 41), draw_command(19, 41))
+    assert [calls for calls, _ in run.draws] == [expected(layout, 7, 41), expected(layout, 19, 41)]
+
+
+def test_numbers_read_the_same_after_another_module_sets_a_decimal_comma(host, plugins):
+    folder = plugins[0](ini="[AMPM]\nSize=0.75\n[Clock]\nMoveRight=2.5\n")
+    run = host.run("locale German_Germany.1252", load(folder), draw_command(10, 0))
+    assert run.lines[0].startswith("locale German")
+    assert run.draws[0][0] == expected(Layout(size=0.75, clock_move_right=2.5), 10, 0)
+
+
+def test_f9_edit_press_hold_release_press(host, plugins):
+    folder = plugins[0](ini="[AMPM]\nFont=1\n")
+    for font in (2, 3):
+        (folder / f"font{font}.ini").write_text(f"[AMPM]\nFont={font}\n")
+
+    def edit(font):
+        return f"copy {windows_path(folder / f'font{font}.ini')} {windows_path(folder / 'halvdag.ini')}"
+
+    run = host.run(load(folder), draw_command(15, 0),
+                   edit(2), draw_command(15, 0),          # saved, not yet reloaded
+                   "key down", draw_command(15, 0),       # pressed: read again
+                   edit(3), draw_command(15, 0),          # still held: once per press
+                   "key up", draw_command(15, 0),
+                   "key down", draw_command(15, 0), "key up")
+    fonts = [next(call[1] for call in calls if call[0] == "SetFontStyle") for calls, _ in run.draws]
+    assert fonts == [1, 1, 2, 2, 2, 3]
+
+
+def test_settings_in_a_folder_named_outside_the_ansi_code_page(host, plugins):
+    folder = plugins[0]("Игры/ゲーム/plugins", ini="[AMPM]\nFont=3\n")
+    run = host.run(load(folder), draw_command(8, 0))
+    assert run.draws[0][0] == expected(Layout(font=3), 8, 0)
+
+
+def test_relocated_when_its_preferred_base_is_taken(host, plugins, dll_path):
+    folder = plugins[0](ini="[AMPM]\nFont=2\n")
+    header = pefile.PE(dll_path, fast_load=True).OPTIONAL_HEADER
+    run = host.run(f"reserve {header.ImageBase:x} {header.SizeOfImage:x}", load(folder),
+                   draw_command(21, 15))
+    assert run.loads[0] not in (0, header.ImageBase)
+    assert run.draws[0][0] == expected(Layout(font=2), 21, 15)
+
+
+def test_second_copy_stays_inert_and_the_first_keeps_drawing(host, plugins):
+    first = plugins[0]("first", ini="[AMPM]\nFont=1\n")
+    second = plugins[0]("second", ini="[AMPM]\nFont=3\n")
+    run = host.run(load(first), "code", load(second), "code", draw_command(13, 45), "free 1",
+                   draw_command(13, 45), "free 0", draw_command(13, 45))
+    assert run.codes[0] == run.codes[1]
+    assert run.loads[0] != run.loads[1]
+    assert run.frees == ["1 unmapped", "1 mapped"]  # the first is pinned: the game calls it
+    for calls, _ in run.draws:
+        assert calls == expected(Layout(font=1), 13, 45)
