@@ -2,7 +2,7 @@
 #   make          installs what is missing and builds dist/: the DLL, its settings file, the
 #                 release zip and SHA256SUMS
 #   make test     also builds the native tests and runs every test
-#   make bench    what one frame costs inside the DLL
+#   make bench    what one frame costs inside the DLL (emulated) and in time (under Wine)
 #   make pictures the README's pictures, from the built DLL
 #   make render-clock ARGS="--ini my.ini --time 14:05 -o clock.svg"
 .PHONY: all test bench pictures render-clock clean
@@ -22,8 +22,10 @@ test: all
 	@/usr/bin/python3 tests/run_all.py
 
 bench: all
-	@scripts/install-deps.sh tools
+	@scripts/install-deps.sh test
+	@cmake --build --preset dll --target wine-host
 	/usr/bin/python3 tests/emulator/frame_cost.py
+	/usr/bin/python3 tests/wine/bench.py
 
 pictures: all
 	@scripts/install-deps.sh tools

@@ -39,8 +39,8 @@ def main():
                                cwd=ROOT)
         print(flush=True)
         pytest = subprocess.run([sys.executable, "-m", "pytest", "-v", "-rs", "-p",
-                                 "no:cacheprovider", "--junitxml", pytest_report, *layers],
-                                cwd=ROOT)
+                                 "no:cacheprovider", "-o", "junit_logging=no", "--junitxml",
+                                 pytest_report, *layers], cwd=ROOT)
         totals = [0, 0, 0]
         for report in (ctest_report, pytest_report):
             if os.path.exists(report):
@@ -49,7 +49,7 @@ def main():
     broken = ctest.returncode != 0 or pytest.returncode != 0
     if broken and failed == 0:
         failed = 1  # a runner failed without a report: never let that read as a pass
-    print(f"\nall layers: {passed} passed, {failed} failed, {skipped} skipped")
+    print(f"\ntotal: {passed} passed, {failed} failed, {skipped} skipped")
     return 1 if broken else 0
 
 

@@ -121,3 +121,23 @@ def run_in_emulator(commands, folders):
         _, output, _ = console_program.run(HOST, windows_path(HOST), mounts,
                                            [windows_path(command_file)])
     return Run(output)
+
+
+CHECK = os.path.join(ROOT, "dist", "halvdag-check.exe")
+
+
+def run_check_under_wine(folder, arguments, prefix, timeout=120):
+    """halvdag-check.exe copied into `folder` and run there with Windows paths as arguments;
+    returns (exit status, standard output)."""
+    result = subprocess.run(["wine", os.path.join(folder, "halvdag-check.exe"), *arguments],
+                            capture_output=True, stdin=subprocess.DEVNULL,
+                            env=wine_environment(prefix), timeout=timeout)
+    return result.returncode, result.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+
+
+def run_check_in_emulator(folder, arguments):
+    mounts = {windows_path(folder): folder}
+    status, output, _ = console_program.run(os.path.join(folder, "halvdag-check.exe"),
+                                            windows_path(os.path.join(folder, "halvdag-check.exe")),
+                                            mounts, arguments)
+    return status, output

@@ -1,0 +1,70 @@
+"""halvdag-check.exe on real files: the test host as the game it knows, a copy of it with one
+call changed, a file that is not a program, and settings files as players write them."""
+
+import shutil
+
+import pefile
+import pytest
+
+from conftest import PREFIX
+from host_runner import CHECK, HOST, SITES, run_check_in_emulator, run_check_under_wine, windows_path
+from test_check_program import MISTAKES  # tests/emulator
+from test_shipped_settings import SHIPPED_INI
+
+
+def shipped_ini():
+    with open(SHIPPED_INI, "rb") as file:
+        return file.read()
+
+
+def host_with_print_call_moved():
+    data = bytearray(open(HOST, "rb").read())
+    pe = pefile.PE(HOST, fast_load=True)
+    offset = pe.get_offset_from_rva(SITES["print"] - pe.OPTIONAL_HEADER.ImageBase)
+    data[offset + 1:offset + 5] = (0x71A800 - (SITES["print"] + 5)).to_bytes(4, "little")
+    return bytes(data)
+
+
+@pytest.fixture
+def check(runner, tmp_path):
+    shutil.copy(CHECK, tmp_path / "halvdag-check.exe")
+
+    def run(*arguments):
+        if runner == "wine":
+            return run_check_under_wine(str(tmp_path), list(arguments), PREFIX)
+        return run_check_in_emulator(str(tmp_path), list(arguments))
+
+    return tmp_path, run
+
+
+@pytest.mark.parametrize("game, status, says", [
+    pytest.param(None, 0, "All four calls match: the plugin will install", id="the host"),
+    pytest.param(host_with_print_call_moved, 1,
+                 "print  call at 0x58EC21: a call to 0x71A800, not to 0x71A700", id="one call moved"),
+    pytest.param(lambda: b"just some text\r\n", 1, "not a Windows program", id="not a program"),
+])
+def test_game_files(check, game, status, says):
+    folder, run = check
+    (folder / "halvdag.ini").write_bytes(shipped_ini())
+    path = folder / "game.exe"
+    if game is None:
+        shutil.copy(HOST, path)
+    else:
+        path.write_bytes(game())
+    code, output = run(windows_path(path))
+    assert (code, says in output) == (status, True), output
+    assert "Every value is read as written." in output
+
+
+@pytest.mark.parametrize("ini, status, says", [
+    pytest.param(shipped_ini(), 0, "Every value is read as written.", id="shipped"),
+    pytest.param(b"\xef\xbb\xbf" + shipped_ini(), 0, "Every value is read as written.",
+                 id="shipped with a byte order mark"),
+    pytest.param(MISTAKES, 1, "! a comma ends the number: write 0.8", id="full of mistakes"),
+])
+def test_settings_files(check, ini, status, says):
+    folder, run = check
+    (folder / "halvdag.ini").write_bytes(ini)
+    shutil.copy(HOST, folder / "game.exe")
+    code, output = run()
+    assert (code, says in output) == (status, True), output
