@@ -22,8 +22,8 @@ constexpr char kUsage[] =
 std::string Utf8(const std::wstring& text)
 {
     std::string out(text.size() * 4, '\0');
-    out.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                   &out[0], static_cast<int>(out.size()), nullptr, nullptr));
+    out.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0],
+                                   static_cast<int>(out.size()), nullptr, nullptr));
     return out;
 }
 
@@ -88,7 +88,8 @@ std::vector<std::wstring> ProgramsIn(const std::wstring& folder, const std::wstr
         return found;
     do {
         const std::wstring path = folder + L"\\" + entry.cFileName;
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && _wcsicmp(path.c_str(), self.c_str()))
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            _wcsicmp(path.c_str(), self.c_str()))
             found.push_back(path);
     } while (FindNextFileW(search, &entry));
     FindClose(search);
@@ -99,6 +100,7 @@ bool CheckGame(const std::wstring& path, std::string& out)
 {
     // The clock routine lies in the first few megabytes of the game's program.
     const std::vector<uint8_t> bytes = ReadBytes(path, 64 << 20);
+    out += "\n";
     return ReportGame(Utf8(path), bytes.data(), bytes.size(), out);
 }
 
@@ -144,7 +146,6 @@ int Run(int argc, wchar_t** argv)
     firstLine = firstLine.substr(0, firstLine.find('\n'));
     bool fine = ReportSettings({ini.c_str(), Utf8(ini), IsFile(ini), firstLine}, out);
 
-    out += "\n";
     if (!games.empty()) {
         for (const std::wstring& game : games)
             fine &= CheckGame(game, out);
@@ -159,8 +160,9 @@ int Run(int argc, wchar_t** argv)
         for (const std::wstring& game : games)
             anyMatches |= CheckGame(game, out);
         if (games.empty())
-            out += "Game: no .exe beside halvdag-check.exe or in the folder above. Drop the\n"
-                   "  game's .exe onto halvdag-check.exe to check it.\n";
+            out +=
+                "\nGame: no .exe beside halvdag-check.exe or in the folder above. Drop the\n"
+                "  game's .exe onto halvdag-check.exe to check it.\n";
         fine &= anyMatches;
     }
     Print(out);

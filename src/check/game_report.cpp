@@ -118,13 +118,15 @@ bool ReportGame(const std::string& shownPath, const uint8_t* data, size_t size, 
     }
 
     if (matching == kHookCount) {
-        out += "  All four calls match: the plugin will install, unless another plugin changes\n"
-               "  the same places while the game runs.\n";
+        out +=
+            "  All four calls match: the plugin will install, unless another plugin changes\n"
+            "  the same places while the game runs.\n";
         return true;
     }
-    out += patched ? "  The plugin will stay inert with this file: a mod has probably patched these\n"
-                     "  calls in it. Restore the original game file, or remove that mod.\n"
-                   : "  The plugin will stay inert with this file: it is another game, or another\n"
-                     "  build of this game, which the plugin was not made for.\n";
+    out += patched
+               ? "  The plugin will stay inert with this file: a mod has probably patched these\n"
+                 "  calls in it. Restore the original game file, or remove that mod.\n"
+               : "  The plugin will stay inert with this file: it is another game, or another\n"
+                 "  build of this game, which the plugin was not made for.\n";
     return false;
 }

@@ -136,8 +136,8 @@ size_t EditDistance(const std::wstring& a, const std::wstring& b)
         row[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
             const size_t above = row[j];
-            const bool same = towlower(static_cast<wint_t>(a[i - 1])) ==
-                              towlower(static_cast<wint_t>(b[j - 1]));
+            const bool same =
+                towlower(static_cast<wint_t>(a[i - 1])) == towlower(static_cast<wint_t>(b[j - 1]));
             row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
             diagonal = above;
         }
@@ -178,8 +178,8 @@ std::vector<std::string> Notes(const SettingRow& row, const std::wstring& text, 
         return notes;
     }
     if (!isfinite(static_cast<float>(number))) {
-        notes.push_back("not a usable number (infinite, or too large): the default " +
-                        defaultText + " is used");
+        notes.push_back("not a usable number (infinite, or too large): the default " + defaultText +
+                        " is used");
         return notes;
     }
     const size_t used = static_cast<size_t>(end - ascii);
@@ -226,9 +226,14 @@ bool ReportSettings(const SettingsFile& file, std::string& out)
     const size_t bracket = first.find_first_not_of(" \t", 3);
     if (first.compare(0, 3, "\xEF\xBB\xBF") == 0 && bracket != std::string::npos &&
         first[bracket] == '[') {
-        out += "  ! The file starts with a UTF-8 byte order mark, which hides its first line,\n"
-               "    the section header " + first.substr(bracket) + ", from the plugin: save it as ANSI\n"
-               "    (or UTF-8 without BOM), or put a comment line first.\n";
+        const std::string header =
+            first.substr(bracket, first.find_last_not_of(" \t\r") + 1 - bracket);
+        out +=
+            "  ! The file starts with a UTF-8 byte order mark, which hides its first line,\n"
+            "    the section header " +
+            header +
+            ", from the plugin: save it as ANSI\n"
+            "    (or UTF-8 without BOM), or put a comment line first.\n";
         ++problems;
     }
 
@@ -259,14 +264,15 @@ bool ReportSettings(const SettingsFile& file, std::string& out)
         for (const std::wstring& key : KeysIn(file.path, section)) {
             if (FindRow(section, key))
                 continue;
-            out += "  ! [" + Utf8(section) + "] " + Utf8(key) + " is not read: " +
-                   WhyUnread(section, key) + "\n";
+            out += "  ! [" + Utf8(section) + "] " + Utf8(key) +
+                   " is not read: " + WhyUnread(section, key) + "\n";
             ++problems;
         }
     }
 
-    out += problems == 0 ? "  Every value is read as written.\n"
-                         : "  " + std::to_string(problems) + (problems == 1 ? " problem" : " problems") +
-                               " marked with ! above.\n";
+    out += problems == 0
+               ? "  Every value is read as written.\n"
+               : "  " + std::to_string(problems) + (problems == 1 ? " problem" : " problems") +
+                     " marked with ! above.\n";
     return problems == 0;
 }

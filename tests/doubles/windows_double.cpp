@@ -205,8 +205,8 @@ HMODULE GetModuleHandleA(LPCSTR name)
 // reference count alone or pin the module: a counted reference would never be released.
 BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module)
 {
-    const DWORD refcount = flags & (GET_MODULE_HANDLE_EX_FLAG_PIN |
-                                    GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT);
+    const DWORD refcount =
+        flags & (GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT);
     if (moduleLookupFails || !(flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ||
         (refcount != GET_MODULE_HANDLE_EX_FLAG_PIN &&
          refcount != GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT)) {

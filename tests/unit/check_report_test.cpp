@@ -50,21 +50,26 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"Size", L"0.75"}, "[AMPM] Size                0.75            0.75\n", nullptr},
         {{L"AMPM", L"Size", L"0,8"}, "0,8             0.1\n", "a comma ends the number: write 0.8"},
         {{L"AMPM", L"Size", L"0,8"}, "0.1\n", "0 is below 0.1 to 2: raised to 0.1"},
-        {{L"AMPM", L"Size", L"big"}, "big             0.5 (default)\n",
+        {{L"AMPM", L"Size", L"big"},
+         "big             0.5 (default)\n",
          "not a number: the default 0.5 is used"},
         {{L"AMPM", L"Size", L"1e39"}, "0.5 (default)\n", "not a usable number"},
         {{L"AMPM", L"Size", L"-inf"}, "0.5 (default)\n", "not a usable number"},
-        {{L"AMPM", L"Font", L"2.9"}, "2.9             2\n",
+        {{L"AMPM", L"Font", L"2.9"},
+         "2.9             2\n",
          "whole numbers only: the fraction is dropped"},
         {{L"AMPM", L"ActiveBrightness", L"300"}, "255\n", "300 is above 0 to 255: lowered to 255"},
-        {{L"Clock", L"MoveRight", L"12px"}, "12px            12\n",
+        {{L"Clock", L"MoveRight", L"12px"},
+         "12px            12\n",
          "the number ends before \"px\", which is ignored"},
         {{L"Clock", L"MoveRight", L"-3 ; left a bit"}, "-3\n", nullptr},
         {{L"AMPM", L"DuplicateSpacingX", L"0.65"}, "0.65 (default)\n", nullptr},
-        {{L"AMPM", L"Sise", L"1"}, "[AMPM] Size                not set         0.5 (default)\n",
+        {{L"AMPM", L"Sise", L"1"},
+         "[AMPM] Size                not set         0.5 (default)\n",
          "[AMPM] Sise is not read: did you mean Size?"},
         {{L"Clock", L"Size", L"1"}, "not set", "[Clock] Size is not read: it belongs in [AMPM]"},
-        {{L"Options", L"Speed", L"1"}, "not set",
+        {{L"Options", L"Speed", L"1"},
+         "not set",
          "[Options] Speed is not read: the plugin reads only [Clock] and [AMPM]"},
         {{L"AMPM", L"Outline", L"0x1.8p1"}, "0x1.8p1         3\n", nullptr},
         {{L"AMPM", L"Outline", L""}, "(empty)         1 (default)\n", nullptr},
@@ -126,8 +131,9 @@ TEST(SettingsReport, ByteOrderMarkAndMissingFile)
 
     report.clear();
     EXPECT_TRUE(ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, ""}, report));
-    EXPECT_EQ(report, "Settings: C:\\x\\halvdag.ini\n"
-                      "  No such file: the plugin uses its built-in defaults.\n");
+    EXPECT_EQ(report,
+              "Settings: C:\\x\\halvdag.ini\n"
+              "  No such file: the plugin uses its built-in defaults.\n");
 }
 
 // A 32-bit game executable with one section that holds the clock routine, as the file lays it
@@ -140,11 +146,11 @@ struct GameFile {
         Put16(0, 0x5A4D);
         Put32(0x3C, 0x40);
         memcpy(&bytes[0x40], "PE\0\0", 4);
-        Put16(0x44, 0x14C);       // i386
-        Put16(0x46, 1);           // one section
-        Put16(0x54, 0xE0);        // optional header size
-        Put16(0x56, 0x102);       // an executable
-        Put16(0x58, 0x10B);       // PE32
+        Put16(0x44, 0x14C);  // i386
+        Put16(0x46, 1);      // one section
+        Put16(0x54, 0xE0);   // optional header size
+        Put16(0x56, 0x102);  // an executable
+        Put16(0x58, 0x10B);  // PE32
         Put32(0x58 + 28, 0x400000);
         const size_t section = 0x58 + 0xE0;
         memcpy(&bytes[section], ".text\0\0\0", 8);
@@ -187,7 +193,8 @@ TEST(GameReport, SaysWhetherThePluginWillInstallAndWhyNot)
         {"clock routine not in the file", [](GameFile& g) { g.Put32(0x58 + 0xE0 + 16, 0x200); },
          false, "format call at 0x58EBAF: not in this file\n"},
         {"not a program", [](GameFile& g) { g.bytes[0] = 'X'; }, false, "not a Windows program"},
-        {"cut short", [](GameFile& g) { g.bytes.resize(0x100); }, false, "a damaged Windows program"},
+        {"cut short", [](GameFile& g) { g.bytes.resize(0x100); }, false,
+         "a damaged Windows program"},
         {"64-bit", [](GameFile& g) { g.Put16(0x44, 0x8664); }, false,
          "not a 32-bit Windows program"},
         {"a DLL", [](GameFile& g) { g.Put16(0x56, 0x2102); }, false, "a DLL, not the game's"},

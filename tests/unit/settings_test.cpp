@@ -21,10 +21,10 @@ std::string Describe(const Settings& s)
 {
     // Nine significant digits tell every two 32-bit floats apart.
     std::ostringstream text;
-    text << std::setprecision(9) << "clockMoveRight=" << s.clockMoveRight << " labelSize=" << s.labelSize
-         << " activeSizeIncrease=" << s.activeSizeIncrease << " labelMoveRight=" << s.labelMoveRight
-         << " labelMoveDown=" << s.labelMoveDown << " rowSpacing=" << s.rowSpacing
-         << " activeBrightness=" << s.activeBrightness
+    text << std::setprecision(9) << "clockMoveRight=" << s.clockMoveRight
+         << " labelSize=" << s.labelSize << " activeSizeIncrease=" << s.activeSizeIncrease
+         << " labelMoveRight=" << s.labelMoveRight << " labelMoveDown=" << s.labelMoveDown
+         << " rowSpacing=" << s.rowSpacing << " activeBrightness=" << s.activeBrightness
          << " inactiveBrightness=" << s.inactiveBrightness << " fontStyle=" << s.fontStyle
          << " outline=" << s.outline << " outlineMode=" << s.outlineMode
          << " duplicateSpacingX=" << s.duplicateSpacingX

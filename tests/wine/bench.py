@@ -29,7 +29,7 @@ def main():
         dll = host_runner.windows_path(os.path.join(folder, "halvdag.dll"))
         runs = {"with the plugin": [f"load {dll}", f"bench {draws}"],
                 "without it": [f"bench {draws}"]}
-        figures = {name: host_runner.run_under_wine(commands, conftest.PREFIX).benches[0]
+        figures = {name: host_runner.run_under_wine(commands, host_runner.PREFIX).benches[0]
                    for name, commands in runs.items()}
     for name, nanoseconds in figures.items():
         print(f"{name:16} {nanoseconds:10.1f} ns per clock draw")

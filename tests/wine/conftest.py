@@ -13,7 +13,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import host_runner  # noqa: E402
 
 ROOT = host_runner.ROOT
-PREFIX = os.path.join(ROOT, "build", "wine-prefix")
 
 
 def why_wine_cannot_run():
@@ -37,7 +36,7 @@ class Host:
 
     def run(self, *commands):
         if self.runner == "wine":
-            run = host_runner.run_under_wine(list(commands), PREFIX)
+            run = host_runner.run_under_wine(list(commands), host_runner.PREFIX)
         else:
             run = host_runner.run_in_emulator(list(commands), self.plugin_folders)
         assert not run.violations, run.violations

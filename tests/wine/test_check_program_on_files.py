@@ -6,8 +6,8 @@ import shutil
 import pefile
 import pytest
 
-from conftest import PREFIX
-from host_runner import CHECK, HOST, SITES, run_check_in_emulator, run_check_under_wine, windows_path
+from host_runner import (CHECK, HOST, PREFIX, SITES, run_check_in_emulator, run_check_under_wine,
+                         windows_path)
 from test_check_program import MISTAKES  # tests/emulator
 from test_shipped_settings import SHIPPED_INI
 
