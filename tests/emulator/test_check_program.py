@@ -7,7 +7,6 @@ import struct
 
 import pytest
 
-from conftest import ROOT
 import console_program
 from test_shipped_settings import SHIPPED_INI
 

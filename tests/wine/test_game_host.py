@@ -9,8 +9,7 @@ import pytest
 
 from host_runner import CLOCK_BUFFER, SITES, draw_command, windows_path
 
-import reference  # from tests/emulator, on the path through host_runner
-from reference import Layout, frame_calls
+from reference import Layout, frame_calls  # tests/emulator, on the path through host_runner
 from test_plugin_in_game import EVERY_KEY, EVERY_KEY_LAYOUT, NUMBER_FORMS, NUMBER_FORMS_LAYOUT
 from test_shipped_settings import SHIPPED_INI
 
