@@ -14,7 +14,7 @@ case "${1:-build}" in
     *) echo "usage: $0 [build|tools|test]" >&2; exit 2 ;;
 esac
 wine=""
-if [ "${1:-build}" = test ] && scripts/can-run-32bit.sh; then
+if [ "${1:-build}" = test ] && scripts/can-run-32bit.sh >/dev/null; then
     wine="wine wine32:i386"
     packages="$packages $wine"
 fi

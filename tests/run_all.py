@@ -20,6 +20,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PYTEST_LAYERS = ["tests/emulator", "tests/release", "tests/wine"]
 
 
+def skip_reasons(junit_path):
+    """The distinct reasons given for skipped cases."""
+    root = ElementTree.parse(junit_path).getroot()
+    return sorted({skipped.get("message", "") for skipped in root.iter("skipped")})
+
+
 def counts(junit_path):
     """passed, failed, skipped from a JUnit XML report."""
     root = ElementTree.parse(junit_path).getroot()
@@ -45,11 +51,15 @@ def main():
         for report in (ctest_report, pytest_report):
             if os.path.exists(report):
                 totals = [a + b for a, b in zip(totals, counts(report))]
+        reasons = skip_reasons(pytest_report) if os.path.exists(pytest_report) else []
     passed, failed, skipped = totals
     broken = ctest.returncode != 0 or pytest.returncode != 0
     if broken and failed == 0:
         failed = 1  # a runner failed without a report: never let that read as a pass
-    print(f"\ntotal: {passed} passed, {failed} failed, {skipped} skipped")
+    print()
+    for reason in reasons:  # a layer that did not run must never pass for one that did
+        print("NOT RUN:", reason.removeprefix("Skipped: "))
+    print(f"total: {passed} passed, {failed} failed, {skipped} skipped")
     return 1 if broken else 0
 
 

@@ -17,10 +17,10 @@ ROOT = host_runner.ROOT
 
 def why_wine_cannot_run():
     """None when the Wine layer can run here, else the reason."""
-    probe = subprocess.run([os.path.join(ROOT, "scripts", "can-run-32bit.sh")])
+    probe = subprocess.run([os.path.join(ROOT, "scripts", "can-run-32bit.sh")],
+                           capture_output=True, text=True)
     if probe.returncode != 0:
-        return ("this machine cannot run 32-bit programs (its kernel refuses a 32-bit ELF), "
-                "and Wine's 32-bit side needs that")
+        return probe.stdout.strip() + ", and Wine's 32-bit side needs that"
     return None
 
 
