@@ -237,13 +237,20 @@ bool ReportSettings(const SettingsFile& file, std::string& out)
         ++problems;
     }
 
+    // Every section of the file with the keys written in it, listed once.
+    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> sections;
+    for (const std::wstring& section : SectionNames(file.path))
+        sections.emplace_back(section, KeysIn(file.path, section));
+
     out += "  " + Cell("Key", 26) + Cell("In the file", 15) + "Plugin uses\n";
     for (const SettingRow& row : kSettingRows) {
         wchar_t text[kValueTextSize];
         ReadSettingText(file.path, row.section, row.key, text);
         bool present = false;
-        for (const std::wstring& key : KeysIn(file.path, row.section))
-            present |= Lower(key) == Lower(row.key);
+        for (const auto& [section, keys] : sections) {
+            for (const std::wstring& key : keys)
+                present |= Lower(section) == Lower(row.section) && Lower(key) == Lower(row.key);
+        }
         Settings used;
         const float read = ParseSettingText(text, DefaultValue(row));
         StoreSetting(used, row, read);
@@ -260,8 +267,8 @@ bool ReportSettings(const SettingsFile& file, std::string& out)
         }
     }
 
-    for (const std::wstring& section : SectionNames(file.path)) {
-        for (const std::wstring& key : KeysIn(file.path, section)) {
+    for (const auto& [section, keys] : sections) {
+        for (const std::wstring& key : keys) {
             if (FindRow(section, key))
                 continue;
             out += "  ! [" + Utf8(section) + "] " + Utf8(key) +
