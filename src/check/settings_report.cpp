@@ -126,23 +126,27 @@ bool IsKnownSection(const std::wstring& section)
     return false;
 }
 
+// How many slips turn one name into the other: a letter added, dropped, changed, or two
+// neighbours swapped ("Siez" for "Size"). Case is ignored, as the profile reader ignores it.
 size_t EditDistance(const std::wstring& a, const std::wstring& b)
 {
-    std::vector<size_t> row(b.size() + 1);
+    const auto same = [](wchar_t x, wchar_t y) {
+        return towlower(static_cast<wint_t>(x)) == towlower(static_cast<wint_t>(y));
+    };
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
     for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
+        d[0][j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            const bool same =
-                towlower(static_cast<wint_t>(a[i - 1])) == towlower(static_cast<wint_t>(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                                d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     }
-    return row[b.size()];
+    return d[a.size()][b.size()];
 }
 
 // Why a key the plugin does not read is there, as far as can be guessed.

@@ -87,6 +87,12 @@ void StoreSetting(Settings& target, const SettingRow& row, float value)
 
 void LoadSettings()
 {
+    // A profile reader may keep a parsed copy of the file and serve it again while the file's
+    // last-write time looks unchanged (Wine's does), so a preset copied over the file, which
+    // keeps the preset's own time, would never show. Null section, key and value is the
+    // documented way to drop that copy: it writes nothing, and the reads below see the file as
+    // it is on disk now.
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, clockState.settingsPath);
     for (const SettingRow& row : kSettingRows)
         StoreSetting(settings, row, ReadFloatSetting(row.section, row.key, DefaultValue(row)));
 }

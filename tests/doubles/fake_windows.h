@@ -32,10 +32,13 @@ extern const void* lastModuleLookupAddress;
 extern const void* pinnedAt;
 
 // The settings file: values by file path, section and key. Lookups of the path, section and
-// key ignore case, as Windows does.
+// key ignore case, as Windows does. Like Wine's profile reader, the double keeps what it first
+// read of a file and answers from that copy, however the file changes, until the copy is
+// dropped with WritePrivateProfileStringW(null, null, null, file).
 void SetProfileValue(const std::wstring& file, const std::wstring& section, const std::wstring& key,
                      const std::wstring& value);
 extern int profileReads;
+extern int profileWrites;  // anything but dropping the copy: the plugin must never write
 
 // The F9 key: down now, or only pressed and released since the last query (Windows then sets
 // the low bit alone).

@@ -18,6 +18,7 @@ std::wstring moduleFileName;
 const void* lastModuleLookupAddress = nullptr;
 const void* pinnedAt = nullptr;
 int profileReads = 0;
+int profileWrites = 0;
 bool f9Down = false;
 bool f9PressedSinceLastQuery = false;
 int keyQueries = 0;
@@ -31,6 +32,8 @@ struct ProfileEntry {
     std::wstring file, section, key, value;
 };
 std::vector<ProfileEntry> profile;
+// What the reader answers from: each file's entries as they were when it was first read.
+std::map<std::wstring, std::vector<ProfileEntry>> profileCopies;
 
 int PosixProtection(DWORD protect)
 {
@@ -66,10 +69,24 @@ bool SameName(const std::wstring& a, const std::wstring& b)
     return Lower(a) == Lower(b);
 }
 
-ProfileEntry* FindProfileEntry(const std::wstring& file, const std::wstring& section,
-                               const std::wstring& key)
+// The reader's copy of the file, made on first use.
+std::vector<ProfileEntry>& ProfileCopy(const std::wstring& file)
 {
-    for (ProfileEntry& entry : profile) {
+    const auto found = profileCopies.find(Lower(file));
+    if (found != profileCopies.end())
+        return found->second;
+    std::vector<ProfileEntry>& copy = profileCopies[Lower(file)];
+    for (const ProfileEntry& entry : profile) {
+        if (SameName(entry.file, file))
+            copy.push_back(entry);
+    }
+    return copy;
+}
+
+ProfileEntry* FindProfileEntry(std::vector<ProfileEntry>& entries, const std::wstring& file,
+                               const std::wstring& section, const std::wstring& key)
+{
+    for (ProfileEntry& entry : entries) {
         if (SameName(entry.file, file) && SameName(entry.section, section) &&
             SameName(entry.key, key))
             return &entry;
@@ -122,7 +139,7 @@ DWORD ProtectionAt(uintptr_t address)
 void SetProfileValue(const std::wstring& file, const std::wstring& section, const std::wstring& key,
                      const std::wstring& value)
 {
-    if (ProfileEntry* entry = FindProfileEntry(file, section, key))
+    if (ProfileEntry* entry = FindProfileEntry(profile, file, section, key))
         entry->value = value;
     else
         profile.push_back({file, section, key, value});
@@ -138,7 +155,9 @@ void Reset()
     lastModuleLookupAddress = nullptr;
     pinnedAt = nullptr;
     profile.clear();
+    profileCopies.clear();
     profileReads = 0;
+    profileWrites = 0;
     f9Down = false;
     f9PressedSinceLastQuery = false;
     keyQueries = 0;
@@ -236,7 +255,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText
                                DWORD size, LPCWSTR fileName)
 {
     ++profileReads;
-    const ProfileEntry* found = FindProfileEntry(fileName, section, key);
+    const ProfileEntry* found = FindProfileEntry(ProfileCopy(fileName), fileName, section, key);
     const std::wstring value = found ? found->value : defaultText;
     const size_t length = std::min<size_t>(value.size(), size - 1);
     wmemcpy(out, value.data(), length);
@@ -244,10 +263,20 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText
     return static_cast<DWORD>(length);
 }
 
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName)
+{
+    if (section == nullptr && key == nullptr && value == nullptr) {
+        profileCopies.erase(Lower(fileName));
+        return 0;  // as Windows: the flush reports no write
+    }
+    ++profileWrites;
+    return 0;
+}
+
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName)
 {
     std::vector<std::wstring> sections;
-    for (const ProfileEntry& entry : profile) {
+    for (const ProfileEntry& entry : ProfileCopy(fileName)) {
         if (SameName(entry.file, fileName) &&
             std::none_of(sections.begin(), sections.end(),
                          [&](const std::wstring& seen) { return SameName(seen, entry.section); }))
@@ -259,7 +288,7 @@ DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName)
 {
     std::vector<std::wstring> lines;
-    for (const ProfileEntry& entry : profile) {
+    for (const ProfileEntry& entry : ProfileCopy(fileName)) {
         if (SameName(entry.file, fileName) && SameName(entry.section, section))
             lines.push_back(entry.key + L"=" + entry.value);
     }

@@ -181,6 +181,7 @@ class ConsoleCalls:
             self.p.last_error = ERROR_FILE_NOT_FOUND
             return 0
         shutil.copyfile(source, target)
+        shutil.copystat(source, target)  # as Windows: the copy keeps the source's times
         return 1
 
     def get_file_attributes(self, name):
@@ -284,12 +285,7 @@ class ConsoleCalls:
     # Settings file ------------------------------------------------------------------------
 
     def _profile(self, file_name):
-        self.p.counters["file opens"] += 1
-        path = self.host_path(file_name)
-        if path is None or not os.path.isfile(path):
-            return b""
-        with open(path, "rb") as file:
-            return file.read()
+        return self.windows.profile_data(self.p.wstr(file_name))
 
     def _write_list(self, items, buffer, size):
         data = "".join(item + "\0" for item in items) + "\0"

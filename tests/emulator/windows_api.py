@@ -7,6 +7,7 @@ with their name instead of pretending to work.
 import os
 import re
 import struct
+import time
 
 from win32 import (ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_ADDRESS, ERROR_INVALID_PARAMETER,
                    ERROR_MOD_NOT_FOUND, ERROR_PROC_NOT_FOUND, HEAP_BASE, MEM_COMMIT,
@@ -66,6 +67,7 @@ class WindowsCalls:
         self.keys_pressed_since_query = set()
         self.protect_refused = set()  # pages whose protection may not change
         self.flushes = []
+        self.profile_copies = {}  # the profile reader's parsed files: path -> (time, bytes)
         self.allocations = {}  # address -> size
         self.errno = process.alloc_data(bytes(4))
         self.lconv = process.alloc_data(bytes(64))
@@ -95,6 +97,7 @@ class WindowsCalls:
             ("kernel32.dll!LoadLibraryA", 1, self.load_library_a),
             ("kernel32.dll!FreeLibrary", 1, self.free_library),
             ("kernel32.dll!GetPrivateProfileStringW", 6, self.get_private_profile_string_w),
+            ("kernel32.dll!WritePrivateProfileStringW", 4, self.write_private_profile_string_w),
             ("kernel32.dll!InitializeCriticalSection", 1, lambda section: 0),
             ("kernel32.dll!DeleteCriticalSection", 1, lambda section: 0),
             ("kernel32.dll!EnterCriticalSection", 1, lambda section: 0),
@@ -256,21 +259,45 @@ class WindowsCalls:
 
     # Settings file ------------------------------------------------------------------------
 
+    def profile_data(self, file_name):
+        """The settings file's bytes as the profile reader sees them. Like Wine's, it keeps
+        each file it has read and serves that copy again while the file's last-write time is
+        unchanged and over two seconds old, even if the bytes on disk have changed; a file
+        that has gone keeps being served from the copy too. Only a flush drops the copy."""
+        self.p.counters["file opens"] += 1
+        path = windows_to_host_path(self.mounts, file_name)
+        key = file_name.lower()
+        copy = self.profile_copies.get(key)
+        if path is None or not os.path.isfile(path):
+            if copy is None:
+                self.profile_copies[key] = copy = (None, b"")
+            return copy[1]
+        written = os.stat(path).st_mtime_ns
+        if copy is not None and copy[0] == written and time.time_ns() - written >= 2 * 10**9:
+            return copy[1]
+        with open(path, "rb") as file:
+            data = file.read()
+        self.profile_copies[key] = (written, data)
+        return data
+
     def get_private_profile_string_w(self, section, key, default, buffer, size, file_name):
         if section == 0 or key == 0:
             raise Unexpected("GetPrivateProfileStringW listing sections or keys")
-        self.p.counters["file opens"] += 1
-        path = windows_to_host_path(self.mounts, self.p.wstr(file_name))
-        value = None
-        if path is not None and os.path.isfile(path):
-            with open(path, "rb") as file:
-                value = profile_value(file.read(), self.p.wstr(section), self.p.wstr(key))
+        value = profile_value(self.profile_data(self.p.wstr(file_name)), self.p.wstr(section),
+                              self.p.wstr(key))
         if value is None:
             value = self.p.wstr(default).rstrip(" ") if default else ""
         # The buffer holds size - 1 UTF-16 units and the terminator, whatever the characters.
         units = value.encode("utf-16-le")[: 2 * (size - 1)]
         self.p.write(buffer, units + b"\0\0")
         return len(units) // 2
+
+    def write_private_profile_string_w(self, section, key, value, file_name):
+        if section or key or value:
+            raise Unexpected("WritePrivateProfileStringW writing to a settings file")
+        # The documented flush: the reader forgets its copy and writes nothing.
+        self.profile_copies.pop(self.p.wstr(file_name).lower(), None)
+        return 0
 
     def get_async_key_state(self, key):
         self.p.counters["key queries"] += 1

@@ -67,6 +67,11 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"Sise", L"1"},
          "[AMPM] Size                not set         0.5 (default)\n",
          "[AMPM] Sise is not read: did you mean Size?"},
+        // Two letters swapped is one slip, as is one letter wrong.
+        {{L"AMPM", L"Siez", L"1"}, "not set", "[AMPM] Siez is not read: did you mean Size?"},
+        {{L"AMPM", L"OultineMode", L"1"},
+         "not set",
+         "[AMPM] OultineMode is not read: did you mean OutlineMode?"},
         {{L"Clock", L"Size", L"1"}, "not set", "[Clock] Size is not read: it belongs in [AMPM]"},
         {{L"Options", L"Speed", L"1"},
          "not set",

@@ -73,34 +73,40 @@ uint32_t DisplacementAt(uintptr_t site)
 
 TEST_F(InstallHooks, RedirectsAllFourSitesInTableOrderWhenAllMatch)
 {
-    Seal();
-    ::InstallHooks();
+    // Game code is usually execute-read, but a packer or another tool may have left it
+    // writable: whatever protection the pages had, they must have it again afterwards.
+    for (const DWORD protect : {DWORD{PAGE_EXECUTE_READ}, DWORD{PAGE_EXECUTE_READWRITE},
+                                DWORD{PAGE_EXECUTE_WRITECOPY}, DWORD{PAGE_READONLY}}) {
+        SCOPED_TRACE(protect);
+        SetUp();
+        Seal(protect);
+        ::InstallHooks();
 
-    std::vector<uint8_t> expected = before;
-    for (const Site& site : kSites) {
-        EXPECT_EQ(*At(site.address), 0xE8);
-        // In the 32-bit game the displacement reaches the replacement exactly; this 64-bit test
-        // process can only compare its low 32 bits.
-        const uint32_t reached =
-            static_cast<uint32_t>(site.address + 5) + DisplacementAt(site.address);
-        EXPECT_EQ(reached, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(site.replacement)))
-            << std::hex << site.address;
-        memcpy(&expected[site.address + 1 - kCodeStart], At(site.address + 1), 4);
+        std::vector<uint8_t> expected = before;
+        for (const Site& site : kSites) {
+            EXPECT_EQ(*At(site.address), 0xE8);
+            // In the 32-bit game the displacement reaches the replacement exactly; this 64-bit
+            // test process can only compare its low 32 bits.
+            const uint32_t reached =
+                static_cast<uint32_t>(site.address + 5) + DisplacementAt(site.address);
+            EXPECT_EQ(reached, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(site.replacement)))
+                << std::hex << site.address;
+            memcpy(&expected[site.address + 1 - kCodeStart], At(site.address + 1), 4);
+        }
+        const std::vector<uint8_t> after(At(kCodeStart), At(kCodeStart) + kCodeSize);
+        EXPECT_TRUE(after == expected) << "bytes outside the four calls changed";
+
+        for (uintptr_t page = kCodeStart; page < kCodeStart + kCodeSize; page += 0x1000)
+            EXPECT_EQ(fake::ProtectionAt(page), protect) << std::hex << page;
+
+        ASSERT_EQ(fake::flushes.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(fake::flushes[i].address, kSites[i].address);
+            EXPECT_EQ(fake::flushes[i].size, 5u);
+        }
+        // The game now calls into the plugin, so the plugin must never be unmapped.
+        EXPECT_NE(fake::pinnedAt, nullptr);
     }
-    const std::vector<uint8_t> after(At(kCodeStart), At(kCodeStart) + kCodeSize);
-    EXPECT_TRUE(after == expected) << "bytes outside the four calls changed";
-
-    for (uintptr_t page = kCodeStart; page < kCodeStart + kCodeSize; page += 0x1000)
-        EXPECT_EQ(fake::ProtectionAt(page), static_cast<DWORD>(PAGE_EXECUTE_READ))
-            << std::hex << page;
-
-    ASSERT_EQ(fake::flushes.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(fake::flushes[i].address, kSites[i].address);
-        EXPECT_EQ(fake::flushes[i].size, 5u);
-    }
-    // The game now calls into the plugin, so the plugin must never be unmapped.
-    EXPECT_NE(fake::pinnedAt, nullptr);
 }
 
 TEST_F(InstallHooks, LeavesGameUntouchedWhenAnySiteDiffers)

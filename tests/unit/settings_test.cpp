@@ -65,6 +65,7 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
         {L"AMPM", L"Size", L"nan", [](Settings&) {}},
         {L"AMPM", L"Size", L" \t1.25 px", [](Settings& s) { s.labelSize = 1.25f; }},
         {L"AMPM", L"ActiveSizeIncrease", L"250", [](Settings& s) { s.activeSizeIncrease = 100; }},
+        {L"AMPM", L"ActiveSizeIncrease", L"-5", [](Settings& s) { s.activeSizeIncrease = 0; }},
         {L"AMPM", L"ActiveBrightness", L"300", [](Settings& s) { s.activeBrightness = 255; }},
         {L"AMPM", L"ActiveBrightness", L"-4", [](Settings& s) { s.activeBrightness = 0; }},
         {L"AMPM", L"ActiveBrightness", L"254.7", [](Settings& s) { s.activeBrightness = 254; }},
@@ -90,6 +91,11 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
         {L"AMPM", L"RowSpacing", std::wstring(62, L'0') + L"12",
          [](Settings& s) { s.rowSpacing = 1.0f; }},
         {L"AMPM", L"Size", L"0.3333333333", [](Settings& s) { s.labelSize = 0.333333343f; }},
+        // Rounded to double first, as the C library reads it, then to float: the double is
+        // 16777217 exactly, halfway between two floats, and the tie goes to the even one. Read
+        // straight to float, the digits past the point would tip it to 16777218.
+        {L"Clock", L"MoveRight", L"16777217.000000001",
+         [](Settings& s) { s.clockMoveRight = 16777216.0f; }},
         // Names are found whatever their case, as Windows' profile reader does.
         {L"ampm", L"movedown", L"4", [](Settings& s) { s.labelMoveDown = 4.0f; }},
     };
@@ -210,6 +216,7 @@ TEST_F(SettingsFile, F9ReloadsOncePerPress)
     SettingsFrameStep();
     EXPECT_EQ(Loads(), 3);
     EXPECT_EQ(settings.fontStyle, 3);
+    EXPECT_EQ(fake::profileWrites, 0);
 }
 
 TEST_F(SettingsFile, FirstReadyDrawPollsWithTheKeyStillUp)

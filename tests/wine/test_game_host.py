@@ -2,7 +2,9 @@
 loader, msvcrt, profile reader and CPU (and in the emulated process, which runs the same host
 and commands). Whole draws are compared with the expected-frame model bit for bit."""
 
+import os
 import struct
+import time
 
 import pefile
 import pytest
@@ -15,6 +17,7 @@ from test_shipped_settings import SHIPPED_INI
 
 WHITE = (255, 255, 255, 255)
 CLOCK_START = 0x58EB00
+CLOCK_PAGE = 0x58E000
 
 
 def load(folder):
@@ -30,9 +33,10 @@ def shipped_ini():
         return file.read()
 
 
-def test_install_rewrites_only_the_four_calls(host, plugins, dll_path):
+@pytest.mark.parametrize("protection", [0x20, 0x40], ids=["execute-read", "execute-read-write"])
+def test_install_rewrites_only_the_four_calls(host, plugins, dll_path, protection):
     folder = plugins[0]()
-    run = host.run("code", load(folder), "code")
+    run = host.run(f"protect {CLOCK_PAGE:x} 1000 {protection:x}", "code", load(folder), "code")
     before, after = run.codes
     base, size = run.loads[0], pefile.PE(dll_path, fast_load=True).OPTIONAL_HEADER.SizeOfImage
     assert base != 0
@@ -42,8 +46,9 @@ def test_install_rewrites_only_the_four_calls(host, plugins, dll_path):
         assert opcode == 0xE8 and base <= site + 5 + displacement < base + size, hex(site)
     changed = {i for i in range(len(before)) if before[i] != after[i]}
     assert changed <= {site - CLOCK_START + 1 + i for site in SITES.values() for i in range(4)}
+    # Every page has the protection it had before, whatever that was.
     assert run.protections[:5] == run.protections[5:]
-    assert all(line.endswith(" 20") for line in run.protections[:4])  # code: execute-read
+    assert run.protections[0] == f"{CLOCK_PAGE:08x} {protection:x}"
 
 
 def test_another_mods_call_leaves_the_plugin_inert(host, plugins):
@@ -92,22 +97,55 @@ def test_numbers_read_the_same_after_another_module_sets_a_decimal_comma(host, p
     assert run.draws[0][0] == expected(Layout(size=0.75, clock_move_right=2.5), 10, 0)
 
 
+def settings_files(folder, files):
+    """Writes each file and sets its last-write time explicitly, as (text, seconds ago): the
+    profile reader's caching depends on it, so nothing is left to the clock."""
+    now = time.time()
+    for name, (text, age) in files.items():
+        (folder / name).write_text(text)
+        os.utime(folder / name, (now - age, now - age))
+
+
+def copy(folder, source):
+    """CopyFileW over halvdag.ini, which keeps the source's last-write time."""
+    return f"copy {windows_path(folder / source)} {windows_path(folder / 'halvdag.ini')}"
+
+
+def fonts_drawn(run):
+    return [next(call[1] for call in calls if call[0] == "SetFontStyle") for calls, _ in run.draws]
+
+
 def test_f9_edit_press_hold_release_press(host, plugins):
-    folder = plugins[0](ini="[AMPM]\nFont=1\n")
-    for font in (2, 3):
-        (folder / f"font{font}.ini").write_text(f"[AMPM]\nFont={font}\n")
-
-    def edit(font):
-        return f"copy {windows_path(folder / f'font{font}.ini')} {windows_path(folder / 'halvdag.ini')}"
-
+    folder = plugins[0]()
+    settings_files(folder, {"halvdag.ini": ("[AMPM]\nFont=1\n", 300),
+                            "font2.ini": ("[AMPM]\nFont=2\n", 200),
+                            "font3.ini": ("[AMPM]\nFont=3\n", 100)})
     run = host.run(load(folder), draw_command(15, 0),
-                   edit(2), draw_command(15, 0),          # saved, not yet reloaded
-                   "key down", draw_command(15, 0),       # pressed: read again
-                   edit(3), draw_command(15, 0),          # still held: once per press
+                   copy(folder, "font2.ini"), draw_command(15, 0),  # saved, not yet reloaded
+                   "key down", draw_command(15, 0),                 # pressed: read again
+                   copy(folder, "font3.ini"), draw_command(15, 0),  # still held: once per press
                    "key up", draw_command(15, 0),
                    "key down", draw_command(15, 0), "key up")
-    fonts = [next(call[1] for call in calls if call[0] == "SetFontStyle") for calls, _ in run.draws]
-    assert fonts == [1, 1, 2, 2, 2, 3]
+    assert fonts_drawn(run) == [1, 1, 2, 2, 2, 3]
+
+
+@pytest.mark.parametrize("preset", [
+    pytest.param("[AMPM]\nFont=2\n", id="same size"),
+    pytest.param("[AMPM]\nFont=2\n; a longer preset\n", id="another size"),
+])
+def test_f9_reads_a_replaced_file_that_kept_the_old_time(host, plugins, preset):
+    # Presets unpacked from one zip often share a time stamp: copied over halvdag.ini, the new
+    # file carries exactly the old one's last-write time, long past.
+    folder = plugins[0]()
+    settings_files(folder, {"halvdag.ini": ("[AMPM]\nFont=1\n", 60), "preset.ini": (preset, 60)})
+    run = host.run(load(folder), draw_command(15, 0), copy(folder, "preset.ini"),
+                   "key down", draw_command(15, 0), "key up",
+                   "key down", draw_command(15, 0), "key up")
+    assert fonts_drawn(run) == [1, 2, 2]
+    # Reloading wrote nothing: the file is the preset's copy, bytes and time.
+    ini, source = folder / "halvdag.ini", folder / "preset.ini"
+    assert ini.read_bytes() == source.read_bytes()
+    assert os.stat(ini).st_mtime_ns == os.stat(source).st_mtime_ns
 
 
 def test_settings_in_a_folder_named_outside_the_ansi_code_page(host, plugins):

@@ -10,6 +10,8 @@
  *     free N                     FreeLibrary on the Nth module loaded (from 0)
  *     reserve ADDRESS SIZE       reserves memory, to take a DLL's preferred base
  *     patch SITE                 another mod's call at SITE, to a routine of its own
+ *     protect ADDRESS SIZE P     VirtualProtect to P, as a packer or another tool might leave
+ *                                the game's code
  *     state B0 B1 B2 B3 B4       sets the five text-state bytes
  *     draw H M SX SY R G B A X Y MISALIGNMENT
  *                                one run of the clock routine; prints its calls (SX, SY, X
@@ -295,6 +297,12 @@ static void Run(char* line)
         const SIZE_T size = (SIZE_T)Whole(&rest, 16);
         void* at = VirtualAlloc((void*)address, size, MEM_RESERVE, PAGE_NOACCESS);
         Say("reserve %08x", (unsigned)(uintptr_t)at);
+    } else if (strncmp(line, "protect ", 8) == 0) {
+        const uintptr_t address = (uintptr_t)Whole(&rest, 16);
+        const SIZE_T size = (SIZE_T)Whole(&rest, 16);
+        const DWORD protection = (DWORD)Whole(&rest, 16);
+        DWORD old;
+        Say("protect-set %d", VirtualProtect((void*)address, size, protection, &old));
     } else if (strncmp(line, "patch ", 6) == 0) {
         Patch((uintptr_t)Whole(&rest, 16));
     } else if (strncmp(line, "state ", 6) == 0) {
