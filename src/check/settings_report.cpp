@@ -14,7 +14,10 @@
 
 namespace {
 
-constexpr wchar_t kSections[][6] = {L"Clock", L"AMPM"};
+constexpr wchar_t kSections[][7] = {L"Clock", L"AMPM", L"Plugin"};
+// The one key that names something rather than holding a number.
+constexpr wchar_t kReloadKeySection[] = L"Plugin";
+constexpr wchar_t kReloadKey[] = L"ReloadKey";
 
 std::wstring Lower(std::wstring text)
 {
@@ -108,6 +111,11 @@ std::vector<std::wstring> KeysIn(const wchar_t* path, const std::wstring& sectio
     return keys;
 }
 
+bool IsReloadKey(const std::wstring& section, const std::wstring& key)
+{
+    return Lower(section) == Lower(kReloadKeySection) && Lower(key) == Lower(kReloadKey);
+}
+
 const SettingRow* FindRow(const std::wstring& section, const std::wstring& key)
 {
     for (const SettingRow& row : kSettingRows) {
@@ -153,15 +161,17 @@ size_t EditDistance(const std::wstring& a, const std::wstring& b)
 std::string WhyUnread(const std::wstring& section, const std::wstring& key)
 {
     for (const wchar_t* other : kSections) {
-        if (Lower(other) != Lower(section) && FindRow(other, key))
+        if (Lower(other) != Lower(section) && (FindRow(other, key) || IsReloadKey(other, key)))
             return "it belongs in [" + Utf8(other) + "]";
     }
     if (!IsKnownSection(section))
-        return "the plugin reads only [Clock] and [AMPM]";
+        return "the plugin has no such section";
     for (const SettingRow& row : kSettingRows) {
         if (Lower(row.section) == Lower(section) && EditDistance(row.key, key) <= 2)
             return "did you mean " + Utf8(row.key) + "?";
     }
+    if (Lower(section) == Lower(kReloadKeySection) && EditDistance(kReloadKey, key) <= 2)
+        return "did you mean " + Utf8(kReloadKey) + "?";
     return "the plugin has no such key";
 }
 
@@ -207,6 +217,24 @@ std::vector<std::string> Notes(const SettingRow& row, const std::wstring& text, 
     else if (row.whole && value != truncf(value))
         notes.push_back("whole numbers only: the fraction is dropped");
     return notes;
+}
+
+// A reload key as the player writes it: "Ctrl+F9", "R", "None".
+std::string KeyName(const ReloadKey& key)
+{
+    if (key.virtualKey == 0)
+        return "None";
+    std::string name;
+    if (key.modifiers & kModifierCtrl)
+        name += "Ctrl+";
+    if (key.modifiers & kModifierShift)
+        name += "Shift+";
+    if (key.modifiers & kModifierAlt)
+        name += "Alt+";
+    constexpr uint8_t kF1 = 0x70;
+    if (key.virtualKey >= kF1)
+        return name + "F" + std::to_string(key.virtualKey - kF1 + 1);
+    return name + static_cast<char>(key.virtualKey);
 }
 
 std::string Cell(std::string text, size_t width)
@@ -271,9 +299,32 @@ bool ReportSettings(const SettingsFile& file, std::string& out)
         }
     }
 
+    {
+        wchar_t text[kValueTextSize];
+        ReadSettingText(file.path, kReloadKeySection, kReloadKey, text);
+        bool present = false;
+        for (const auto& [section, keys] : sections) {
+            for (const std::wstring& key : keys)
+                present |= IsReloadKey(section, key);
+        }
+        const ReloadKey used = ParseReloadKeySetting(text);
+        ReloadKey named;
+        const bool isKey = ParseReloadKey(text, named);
+        const bool isDefault = KeyName(used) == KeyName(ReloadKey{});
+        const std::string shown = !present ? "not set" : text[0] ? Utf8(text) : "(empty)";
+        out += "  " + Cell("[Plugin] ReloadKey", 26) + Cell(shown, 15) + KeyName(used) +
+               (isDefault ? " (default)" : "") + "\n";
+        if (present && !Trim(text).empty() && !isKey) {
+            out +=
+                "    ! not a key name: F9 is used. Write F1 to F24, A to Z or 0 to 9,\n"
+                "      after Ctrl+, Shift+ or Alt+ if you like, or None for no key\n";
+            ++problems;
+        }
+    }
+
     for (const auto& [section, keys] : sections) {
         for (const std::wstring& key : keys) {
-            if (FindRow(section, key))
+            if (FindRow(section, key) || IsReloadKey(section, key))
                 continue;
             out += "  ! [" + Utf8(section) + "] " + Utf8(key) +
                    " is not read: " + WhyUnread(section, key) + "\n";

@@ -11,6 +11,19 @@ struct CapturedTextState {
     Rgba color = {255, 255, 255, 255};
 };
 
+// The settings file as the plugin last saw it: its last-write time and size, or that it was
+// not there.
+struct FileStamp {
+    bool exists = false;
+    uint64_t lastWrite = 0;
+    uint64_t size = 0;
+
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && lastWrite == other.lastWrite && size == other.size;
+    }
+};
+
 struct ClockState {
     bool isPm = false;  // the half of the day the game last formatted
     CapturedTextState captured;
@@ -18,6 +31,13 @@ struct ClockState {
     wchar_t settingsPath[260] = {};  // MAX_PATH; empty until worked out
     bool settingsReady = false;
     bool reloadKeyWasDown = false;
+
+    // Watching the file for saves: how it was when last read, a change seen at the last look
+    // and not read yet, and when that look was (a tick count in milliseconds).
+    FileStamp loadedStamp;
+    FileStamp changedStamp;
+    bool changeSeen = false;
+    uint32_t lastLookTick = 0;
 };
 
 extern ClockState clockState;

@@ -30,6 +30,7 @@ const SettingRow kSettingRows[kSettingCount] = {
     {L"AMPM", L"OutlineMode", 0.0f, 2.0f, nullptr, &Settings::outlineMode},
     {L"AMPM", L"DuplicateSpacingX", 0.0f, 5.0f, &Settings::duplicateSpacingX, nullptr},
     {L"AMPM", L"DuplicateSpacingY", 0.0f, 5.0f, &Settings::duplicateSpacingY, nullptr},
+    {L"Plugin", L"ReloadOnSave", 0.0f, 1.0f, nullptr, &Settings::reloadOnSave},
 };
 
 float DefaultValue(const SettingRow& row)
@@ -85,6 +86,13 @@ void StoreSetting(Settings& target, const SettingRow& row, float value)
         target.*row.whole = static_cast<int32_t>(value);
 }
 
+ReloadKey ParseReloadKeySetting(const wchar_t* text)
+{
+    ReloadKey key = kDefaults.reloadKey;
+    ParseReloadKey(text, key);
+    return key;
+}
+
 void LoadSettings()
 {
     // A profile reader may keep a parsed copy of the file and serve it again while the file's
@@ -95,4 +103,7 @@ void LoadSettings()
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, clockState.settingsPath);
     for (const SettingRow& row : kSettingRows)
         StoreSetting(settings, row, ReadFloatSetting(row.section, row.key, DefaultValue(row)));
+    wchar_t text[kValueTextSize];
+    ReadSettingText(clockState.settingsPath, L"Plugin", L"ReloadKey", text);
+    settings.reloadKey = ParseReloadKeySetting(text);
 }

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "settings/reload_key.h"
+
 // Distances are in game screen units at scale 1 and grow with the clock's scale at draw time.
 struct Settings {
     float clockMoveRight = 0.0f;      // [Clock] MoveRight
@@ -19,6 +21,8 @@ struct Settings {
     int32_t outlineMode = 0;          // [AMPM] OutlineMode: 0 game outline, 1 black copies, 2 both
     float duplicateSpacingX = 0.65f;  // [AMPM] DuplicateSpacingX
     float duplicateSpacingY = 0.65f;  // [AMPM] DuplicateSpacingY
+    int32_t reloadOnSave = 1;         // [Plugin] ReloadOnSave: 1 reads the file again when saved
+    ReloadKey reloadKey;              // [Plugin] ReloadKey: F9 unless the file names another
 };
 
 extern Settings settings;
@@ -34,8 +38,9 @@ struct SettingRow {
     int32_t Settings::*whole;
 };
 
-// Every key, in the order they are read.
-constexpr int kSettingCount = 13;
+// Every key that holds a number, in the order they are read; [Plugin] ReloadKey, a key name, is
+// read after them.
+constexpr int kSettingCount = 14;
 extern const SettingRow kSettingRows[kSettingCount];
 
 // A value's text as the profile read returns it: at most 63 characters and a terminator.
@@ -62,6 +67,9 @@ float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float default
 // Stores a value read for `row` in its field, clamped to the row's range and, for whole
 // numbers, without its fraction.
 void StoreSetting(Settings& target, const SettingRow& row, float value);
+
+// The reload key named by a value's text, or F9 when the text names no key.
+ReloadKey ParseReloadKeySetting(const wchar_t* text);
 
 // Reads every key again from the settings file, clamping each value to its range.
 void LoadSettings();

@@ -34,7 +34,42 @@ bool ResolveSettingsPath()
     return true;
 }
 
+// The file's last-write time and size, read from its directory entry: no open, no read.
+FileStamp StampOf(const wchar_t* path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    FileStamp stamp;
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+        return stamp;
+    stamp.exists = true;
+    stamp.lastWrite = static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                      data.ftLastWriteTime.dwLowDateTime;
+    stamp.size = static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    return stamp;
+}
+
+bool IsDown(int virtualKey)
+{
+    return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+}
+
+// Left or right, as the player may hold either.
+uint8_t HeldModifiers()
+{
+    return (IsDown(VK_CONTROL) ? kModifierCtrl : 0) | (IsDown(VK_SHIFT) ? kModifierShift : 0) |
+           (IsDown(VK_MENU) ? kModifierAlt : 0);
+}
+
 }  // namespace
+
+void ReloadSettings()
+{
+    // Stamped before reading: a save that lands during the read shows as a change next look.
+    clockState.loadedStamp = StampOf(clockState.settingsPath);
+    clockState.changeSeen = false;
+    clockState.lastLookTick = GetTickCount();
+    LoadSettings();
+}
 
 bool EnsureSettingsReady()
 {
@@ -42,21 +77,54 @@ bool EnsureSettingsReady()
         return true;
     if (!ResolveSettingsPath())
         return false;
-    LoadSettings();
+    ReloadSettings();
     clockState.settingsReady = true;
     return true;
 }
 
 void PollReloadKey()
 {
-    const bool down = (GetAsyncKeyState(VK_F9) & 0x8000) != 0;
+    const ReloadKey key = settings.reloadKey;
+    // The modifiers are asked only while the key is down, so a frame with the key up makes one
+    // query. A key named without modifiers reloads whatever else is held, as F9 always has.
+    bool down = key.virtualKey != 0 && IsDown(key.virtualKey);
+    if (down && key.modifiers != 0)
+        down = HeldModifiers() == key.modifiers;
     if (down && !clockState.reloadKeyWasDown)
-        LoadSettings();
+        ReloadSettings();
     clockState.reloadKeyWasDown = down;
+}
+
+void PollSavedFile()
+{
+    constexpr uint32_t kLookInterval = 500;  // milliseconds
+    if (!settings.reloadOnSave)
+        return;
+    const uint32_t now = GetTickCount();
+    if (now - clockState.lastLookTick < kLookInterval)  // unsigned: right across the wrap too
+        return;
+    clockState.lastLookTick = now;
+
+    const FileStamp stamp = StampOf(clockState.settingsPath);
+    // A file that has gone keeps the values until it is back: editors often save by writing a
+    // new file and renaming it over the old one.
+    if (!stamp.exists || stamp == clockState.loadedStamp) {
+        clockState.changeSeen = false;
+        return;
+    }
+    // Read only once two looks agree, so that a file still being written is not what stays.
+    if (clockState.changeSeen && stamp == clockState.changedStamp) {
+        ReloadSettings();
+        return;
+    }
+    clockState.changeSeen = true;
+    clockState.changedStamp = stamp;
 }
 
 void SettingsFrameStep()
 {
-    if (EnsureSettingsReady())
-        PollReloadKey();
+    if (!EnsureSettingsReady())
+        return;
+    PollReloadKey();
+    PollSavedFile();
 }

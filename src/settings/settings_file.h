@@ -1,13 +1,21 @@
-// Finding halvdag.ini beside the plugin and reloading it on F9. All of it runs from the clock
-// draw, so nothing is read at load time and a path that cannot be worked out is retried.
+// Finding halvdag.ini beside the plugin and reading it again when the player asks (the reload
+// key) or saves it. All of it runs from the clock draw, so nothing is read at load time and a
+// path that cannot be worked out is retried.
 #pragma once
 
 // Called first thing on every clock draw: loads the settings once the path is known, then
-// polls the reload key.
+// polls the reload key and looks whether the file was saved.
 void SettingsFrameStep();
 
 // True once the settings path has been worked out and the file loaded.
 bool EnsureSettingsReady();
 
-// Reloads the settings on a fresh press of F9; holding the key reloads once.
+// Reloads the settings on a fresh press of the reload key; holding it reloads once.
 void PollReloadKey();
+
+// Reloads the settings once a save of the file has settled: at most two looks a second at its
+// time and size, never opening it, and a read only when two looks agree.
+void PollSavedFile();
+
+// The one way the file is read: every key again, noting how the file looked just before.
+void ReloadSettings();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,10 +41,20 @@ void SetProfileValue(const std::wstring& file, const std::wstring& section, cons
 extern int profileReads;
 extern int profileWrites;  // anything but dropping the copy: the plugin must never write
 
-// The F9 key: down now, or only pressed and released since the last query (Windows then sets
-// the low bit alone).
-extern bool f9Down;
-extern bool f9PressedSinceLastQuery;
+// The settings file's directory entry, as GetFileAttributesExW reports it: last-write time and
+// size, or no file at all. Independent of the values above, as a file's stamp and contents are
+// two things; a test sets both.
+void SetFileStamp(const std::wstring& file, uint64_t lastWrite, uint64_t size);
+void RemoveFile(const std::wstring& file);
+extern int attributeQueries;
+
+// The clock GetTickCount reads, in milliseconds.
+extern DWORD tickCount;
+
+// Keys by virtual-key code: down now, or only pressed and released since the last query
+// (Windows then sets the low bit alone).
+extern std::set<int> keysDown;
+extern std::set<int> keysPressedSinceLastQuery;
 extern int keyQueries;
 
 void Reset();

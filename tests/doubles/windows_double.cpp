@@ -19,8 +19,10 @@ const void* lastModuleLookupAddress = nullptr;
 const void* pinnedAt = nullptr;
 int profileReads = 0;
 int profileWrites = 0;
-bool f9Down = false;
-bool f9PressedSinceLastQuery = false;
+int attributeQueries = 0;
+DWORD tickCount = 0;
+std::set<int> keysDown;
+std::set<int> keysPressedSinceLastQuery;
 int keyQueries = 0;
 
 namespace {
@@ -34,6 +36,10 @@ struct ProfileEntry {
 std::vector<ProfileEntry> profile;
 // What the reader answers from: each file's entries as they were when it was first read.
 std::map<std::wstring, std::vector<ProfileEntry>> profileCopies;
+struct Stamp {
+    uint64_t lastWrite, size;
+};
+std::map<std::wstring, Stamp> fileStamps;  // by lower-case path
 
 int PosixProtection(DWORD protect)
 {
@@ -145,6 +151,16 @@ void SetProfileValue(const std::wstring& file, const std::wstring& section, cons
         profile.push_back({file, section, key, value});
 }
 
+void SetFileStamp(const std::wstring& file, uint64_t lastWrite, uint64_t size)
+{
+    fileStamps[Lower(file)] = {lastWrite, size};
+}
+
+void RemoveFile(const std::wstring& file)
+{
+    fileStamps.erase(Lower(file));
+}
+
 void Reset()
 {
     UnmapAllPages();
@@ -158,8 +174,11 @@ void Reset()
     profileCopies.clear();
     profileReads = 0;
     profileWrites = 0;
-    f9Down = false;
-    f9PressedSinceLastQuery = false;
+    fileStamps.clear();
+    attributeQueries = 0;
+    tickCount = 0;
+    keysDown.clear();
+    keysPressedSinceLastQuery.clear();
     keyQueries = 0;
 }
 
@@ -295,12 +314,30 @@ DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCW
     return WriteList(lines, buffer, size);
 }
 
+BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS, void* information)
+{
+    ++attributeQueries;
+    const auto found = fileStamps.find(Lower(fileName));
+    if (found == fileStamps.end())
+        return 0;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    data.dwFileAttributes = 0x20;  // FILE_ATTRIBUTE_ARCHIVE
+    data.ftLastWriteTime = {static_cast<DWORD>(found->second.lastWrite),
+                            static_cast<DWORD>(found->second.lastWrite >> 32)};
+    data.nFileSizeHigh = static_cast<DWORD>(found->second.size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(found->second.size);
+    memcpy(information, &data, sizeof data);
+    return 1;
+}
+
+DWORD GetTickCount()
+{
+    return tickCount;
+}
+
 SHORT GetAsyncKeyState(int key)
 {
     ++keyQueries;
-    if (key != VK_F9)
-        return 0;
-    const bool pressed = f9PressedSinceLastQuery;
-    f9PressedSinceLastQuery = false;
-    return static_cast<SHORT>((f9Down ? 0x8000 : 0) | (pressed ? 1 : 0));
+    const bool pressed = keysPressedSinceLastQuery.erase(key) != 0;
+    return static_cast<SHORT>((keysDown.count(key) ? 0x8000 : 0) | (pressed ? 1 : 0));
 }

@@ -3,9 +3,11 @@
 Usage: /usr/bin/python3 tests/emulator/frame_cost.py [path/to/halvdag.dll]
 
 Loads the DLL into the emulated game, lets the first frames load the settings, then counts for
-one frame with F9 up: instructions executed inside the DLL's image, calls into the game's text
-routines, heap allocations, settings file opens and key-state queries. Exits 1 if a target is
-missed.
+one frame with the reload key up, 16 ms after the one before (a game at 60 frames a second):
+instructions executed inside the DLL's image, calls into the game's text routines, heap
+allocations, settings file opens, looks at the settings file's time and size, and key-state
+queries. Every key of [Plugin] is at its default, so twice a second a frame also looks whether
+the file was saved: that frame is counted too. Exits 1 if a target is missed.
 """
 
 import os
@@ -26,6 +28,7 @@ CASES = [
 
 
 def measure(dll_path, ini_text):
+    """The cost of a steady frame and of a frame that looks at the file."""
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "halvdag.ini"), "w") as file:
             file.write(ini_text)
@@ -34,27 +37,34 @@ def measure(dll_path, ini_text):
         game.load_plugin(dll_path, SCRIPTS + "\\halvdag.dll")
         for _ in range(2):  # settings load, then the first frame after it
             game.frame(14, 5)
-        for key in game.process.counters:
-            game.process.counters[key] = 0
-        game.plugin_instructions = 0
-        calls = game.frame(14, 5)
-        return {"instructions in DLL": game.plugin_instructions, "host calls": len(calls),
-                **game.process.counters}
+        costs = []
+        for elapsed in (16, 500):
+            for key in game.process.counters:
+                game.process.counters[key] = 0
+            game.plugin_instructions = 0
+            game.windows.tick_count += elapsed
+            calls = game.frame(14, 5)
+            costs.append({"instructions in DLL": game.plugin_instructions,
+                          "host calls": len(calls), **game.process.counters})
+        return costs
 
 
 def main():
     dll_path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "dist", "halvdag.dll")
     missed = []
-    print(f"{'one frame':28} {'instructions':>12} {'host calls':>10} {'allocations':>11} "
-          f"{'file opens':>10} {'key queries':>11}")
+    print(f"{'one frame':40} {'instructions':>12} {'host calls':>10} {'allocations':>11} "
+          f"{'file opens':>10} {'looks':>5} {'key queries':>11}")
     for name, ini_text, instruction_budget in CASES:
-        cost = measure(dll_path, ini_text)
-        print(f"{name:28} {cost['instructions in DLL']:>12} {cost['host calls']:>10} "
-              f"{cost['heap allocations']:>11} {cost['file opens']:>10} {cost['key queries']:>11}")
-        if cost["instructions in DLL"] > instruction_budget:
-            missed.append(f"{name}: over {instruction_budget} instructions")
-        if cost["heap allocations"] or cost["file opens"] or cost["key queries"] != 1:
-            missed.append(f"{name}: allocations, file opens or key queries off target")
+        steady, looking = measure(dll_path, ini_text)
+        for label, cost, looks in ((name, steady, 0), (name + ", looks at file", looking, 1)):
+            print(f"{label:40} {cost['instructions in DLL']:>12} {cost['host calls']:>10} "
+                  f"{cost['heap allocations']:>11} {cost['file opens']:>10} "
+                  f"{cost['attribute queries']:>5} {cost['key queries']:>11}")
+            if cost["instructions in DLL"] > instruction_budget:
+                missed.append(f"{label}: over {instruction_budget} instructions")
+            if (cost["heap allocations"] or cost["file opens"] or cost["key queries"] != 1
+                    or cost["attribute queries"] != looks):
+                missed.append(f"{label}: allocations, file opens, looks or key queries off target")
     for line in missed:
         print("MISSED:", line)
     return 1 if missed else 0

@@ -1,5 +1,6 @@
 """The shipped DLL loaded into an emulated game process and driven as the game drives it."""
 
+import os
 import struct
 
 import pytest
@@ -9,7 +10,8 @@ from reference import Layout, frame_calls, game_only_calls
 from win32 import DLL_PROCESS_DETACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, LoadError
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
-F9 = 0x78
+F9, SHIFT, CTRL, ALT = 0x78, 0x10, 0x11, 0x12
+READS_PER_LOAD = 15  # every number key and the reload key's name
 
 
 @pytest.fixture
@@ -209,7 +211,55 @@ def test_f9_reloads_once_per_press(dll_path, folder):
     # nothing about the key being down while the clock is drawn.
     assert frame_shows(second, pressed=(F9,))
     assert frame_shows(third, keys=(F9,))
-    assert game.process.counters["file opens"] == 3 * 13
+    assert game.process.counters["file opens"] == 3 * READS_PER_LOAD
+
+
+def fonts_drawn(game, frames):
+    """The label font of each frame, with the keys each holds: [(keys, milliseconds since the
+    frame before)]."""
+    fonts = []
+    for keys, elapsed in frames:
+        game.windows.tick_count += elapsed
+        calls = game.frame(15, 0, keys=keys)
+        fonts.append(next(call[1] for call in calls if call[0] == "SetFontStyle"))
+    return fonts
+
+
+@pytest.mark.parametrize("reload_key, frames", [
+    # (keys held during the frame, how many times the file has been read after it)
+    pytest.param("Ctrl+F9", [((F9,), 1), ((CTRL, F9), 2), ((CTRL, F9), 2), ((), 2),
+                             ((CTRL, SHIFT, F9), 2), ((CTRL, F9), 3)], id="Ctrl+F9"),
+    pytest.param("alt+r", [((ord("R"),), 1), ((ALT, ord("R")), 2)], id="alt+r"),
+    pytest.param("None", [((F9,), 1), ((CTRL, F9), 1)], id="None"),
+])
+def test_reload_key_named_in_the_file(dll_path, folder, reload_key, frames):
+    write_ini(folder, f"[Plugin]\nReloadKey={reload_key}\n[AMPM]\nFont=2\n")
+    game = start(dll_path, folder)
+    game.frame(15, 0)
+    reads = []
+    for keys, _ in frames:
+        game.frame(15, 0, keys=keys)
+        reads.append(game.process.counters["file opens"] // READS_PER_LOAD)
+    assert reads == [expected for _, expected in frames]
+    if reload_key == "None":
+        assert game.process.counters["key queries"] == 0
+
+
+def test_saved_file_shows_without_a_key_press(dll_path, folder):
+    write_ini(folder, "[AMPM]\nFont=1\n")
+    game = start(dll_path, folder)
+    assert fonts_drawn(game, [((), 16)] * 3) == [1, 1, 1]
+    opens = game.process.counters["file opens"]
+    write_ini(folder, "[AMPM]\nFont=2\nOutline=3\n")
+    # Looks twice a second; the save is read at the first look that finds it as the last one.
+    assert fonts_drawn(game, [((), 16)] * 3 + [((), 500)] * 4) == [1, 1, 1, 1, 2, 2, 2]
+    assert game.process.counters["file opens"] == opens + READS_PER_LOAD
+    # Gone for a while, as when an editor renames its new file into place: values stay.
+    os.remove(folder / "halvdag.ini")
+    assert fonts_drawn(game, [((), 500)] * 3) == [2, 2, 2]
+    write_ini(folder, "[AMPM]\nFont=3\n")
+    assert fonts_drawn(game, [((), 500)] * 3) == [2, 3, 3]
+    assert game.process.counters["file opens"] == opens + 2 * READS_PER_LOAD
 
 
 def test_settings_found_in_a_folder_named_outside_the_ansi_code_page(dll_path, folder):

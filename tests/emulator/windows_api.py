@@ -14,6 +14,8 @@ from win32 import (ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_ADDRESS, ERROR_INVAL
                    MEM_FREE, MEM_IMAGE, PAGE, PAGE_NOACCESS, EmulationError, LoadError,
                    align_up, windows_to_host_path)
 
+ERROR_FILE_NOT_FOUND = 2
+WINDOWS_EPOCH_IN_FILETIME = 116444736000000000  # 1970-01-01 in 100 ns units since 1601
 GET_MODULE_HANDLE_EX_FLAG_PIN = 0x1
 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2
 GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4
@@ -62,6 +64,9 @@ class WindowsCalls:
         self.p = process
         self.mounts = {}  # Windows folder -> host folder
         self.keys_down = set()
+        # The millisecond clock GetTickCount reads. It moves only when a test moves it, so that
+        # what happens between frames is the test's choice.
+        self.tick_count = 0x10000
         # Keys pressed and released since the last query: Windows reports them with the low
         # bit alone, once.
         self.keys_pressed_since_query = set()
@@ -103,7 +108,9 @@ class WindowsCalls:
             ("kernel32.dll!EnterCriticalSection", 1, lambda section: 0),
             ("kernel32.dll!LeaveCriticalSection", 1, lambda section: 0),
             ("kernel32.dll!TlsGetValue", 1, lambda index: 0),
-            ("kernel32.dll!Sleep", 1, lambda milliseconds: 0),
+            ("kernel32.dll!Sleep", 1, self.sleep),
+            ("kernel32.dll!GetTickCount", 0, lambda: self.tick_count & 0xFFFFFFFF),
+            ("kernel32.dll!GetFileAttributesExW", 3, self.get_file_attributes_ex_w),
             ("user32.dll!GetAsyncKeyState", 1, self.get_async_key_state),
             ("kernel32.dll!ExitProcess", 1, fail("ExitProcess")),
         ]
@@ -280,6 +287,26 @@ class WindowsCalls:
         self.profile_copies[key] = (written, data)
         return data
 
+    def get_file_attributes_ex_w(self, file_name, level, info):
+        """A file's attributes, times and size, as its directory entry holds them: the file
+        itself is not opened."""
+        self.p.counters["attribute queries"] += 1
+        path = windows_to_host_path(self.mounts, self.p.wstr(file_name))
+        if level != 0:
+            raise Unexpected(f"GetFileAttributesExW at level {level}")
+        if path is None or not os.path.exists(path):
+            self.p.last_error = ERROR_FILE_NOT_FOUND
+            return 0
+        status = os.stat(path)
+        times = [ns // 100 + WINDOWS_EPOCH_IN_FILETIME
+                 for ns in (status.st_ctime_ns, status.st_atime_ns, status.st_mtime_ns)]
+        attributes = 0x10 if os.path.isdir(path) else 0x20
+        size = 0 if os.path.isdir(path) else status.st_size
+        self.p.write(info, struct.pack("<I6I2I", attributes,
+                                       *(part for t in times for part in (t & 0xFFFFFFFF, t >> 32)),
+                                       size >> 32, size & 0xFFFFFFFF))
+        return 1
+
     def get_private_profile_string_w(self, section, key, default, buffer, size, file_name):
         if section == 0 or key == 0:
             raise Unexpected("GetPrivateProfileStringW listing sections or keys")
@@ -297,6 +324,10 @@ class WindowsCalls:
             raise Unexpected("WritePrivateProfileStringW writing to a settings file")
         # The documented flush: the reader forgets its copy and writes nothing.
         self.profile_copies.pop(self.p.wstr(file_name).lower(), None)
+        return 0
+
+    def sleep(self, milliseconds):
+        self.tick_count += milliseconds  # time passes at once
         return 0
 
     def get_async_key_state(self, key):

@@ -75,7 +75,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"Clock", L"Size", L"1"}, "not set", "[Clock] Size is not read: it belongs in [AMPM]"},
         {{L"Options", L"Speed", L"1"},
          "not set",
-         "[Options] Speed is not read: the plugin reads only [Clock] and [AMPM]"},
+         "[Options] Speed is not read: the plugin has no such section"},
         {{L"AMPM", L"Outline", L"0x1.8p1"}, "0x1.8p1         3\n", nullptr},
         {{L"AMPM", L"Outline", L""}, "(empty)         1 (default)\n", nullptr},
     };
@@ -121,6 +121,8 @@ TEST(SettingsReport, TableOfAFileFullOfMistakes)
               "  [AMPM] OutlineMode         not set         0 (default)\n"
               "  [AMPM] DuplicateSpacingX   not set         0.65 (default)\n"
               "  [AMPM] DuplicateSpacingY   not set         0.65 (default)\n"
+              "  [Plugin] ReloadOnSave      not set         1 (default)\n"
+              "  [Plugin] ReloadKey         not set         F9 (default)\n"
               "  3 problems marked with ! above.\n");
 }
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int kRows = 13;
+// Profile reads in one load: every number key and the reload key's name.
+constexpr int kReadsPerLoad = kSettingCount + 1;
 const std::wstring kFolder = L"C:\\Games\\Game\\scripts\\";
 const std::wstring kIni = kFolder + L"halvdag.ini";
 
@@ -28,7 +29,8 @@ std::string Describe(const Settings& s)
          << " inactiveBrightness=" << s.inactiveBrightness << " fontStyle=" << s.fontStyle
          << " outline=" << s.outline << " outlineMode=" << s.outlineMode
          << " duplicateSpacingX=" << s.duplicateSpacingX
-         << " duplicateSpacingY=" << s.duplicateSpacingY;
+         << " duplicateSpacingY=" << s.duplicateSpacingY << " reloadOnSave=" << s.reloadOnSave
+         << " reloadKey=" << int{s.reloadKey.virtualKey} << "+" << int{s.reloadKey.modifiers};
     return text.str();
 }
 
@@ -42,7 +44,7 @@ protected:
         settings = Settings{};
     }
 
-    static int Loads() { return fake::profileReads / kRows; }
+    static int Loads() { return fake::profileReads / kReadsPerLoad; }
 };
 
 TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
@@ -96,6 +98,14 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
         // straight to float, the digits past the point would tip it to 16777218.
         {L"Clock", L"MoveRight", L"16777217.000000001",
          [](Settings& s) { s.clockMoveRight = 16777216.0f; }},
+        {L"Plugin", L"ReloadOnSave", L"2", [](Settings& s) { s.reloadOnSave = 1; }},
+        {L"Plugin", L"ReloadOnSave", L"0", [](Settings& s) { s.reloadOnSave = 0; }},
+        {L"Plugin", L"ReloadOnSave", L"0.9", [](Settings& s) { s.reloadOnSave = 0; }},
+        {L"Plugin", L"ReloadKey", L"Ctrl+F10",
+         [](Settings& s) {
+             s.reloadKey = {0x79, kModifierCtrl};
+         }},
+        {L"Plugin", L"ReloadKey", L"F99", [](Settings&) {}},
         // Names are found whatever their case, as Windows' profile reader does.
         {L"ampm", L"movedown", L"4", [](Settings& s) { s.labelMoveDown = 4.0f; }},
     };
@@ -115,7 +125,7 @@ TEST_F(SettingsFile, NoFileKeepsDefaultsAndCountsAsReady)
     settings.labelSize = 1.5f;  // a value the file would replace by its default
     SettingsFrameStep();
     EXPECT_TRUE(clockState.settingsReady);
-    EXPECT_EQ(fake::profileReads, kRows);
+    EXPECT_EQ(fake::profileReads, kReadsPerLoad);
     EXPECT_EQ(Describe(settings), Describe(Settings{}));
 }
 
@@ -144,7 +154,7 @@ TEST_F(SettingsFile, PathFailureChangesNothingAndIsRetriedNextDraw)
     for (const Case& c : cases) {
         SetUp();
         fake::SetProfileValue(kIni, L"AMPM", L"Font", L"3");
-        fake::f9Down = true;
+        fake::keysDown = {VK_F9};
         c.breakPath();
         settings.fontStyle = 1;
         for (int draw = 0; draw < 3; ++draw)
@@ -189,44 +199,6 @@ TEST_F(SettingsFile, PathMustFitInMaxPath)
         ASSERT_EQ(fake::moduleFileName.size(), c.folderLength);
         EXPECT_EQ(EnsureSettingsReady(), c.fits) << c.folderLength;
     }
-}
-
-TEST_F(SettingsFile, F9ReloadsOncePerPress)
-{
-    fake::SetProfileValue(kIni, L"AMPM", L"Font", L"1");
-    SettingsFrameStep();
-    ASSERT_EQ(Loads(), 1);
-    EXPECT_EQ(fake::keyQueries, 1);
-
-    fake::SetProfileValue(kIni, L"AMPM", L"Font", L"2");
-    fake::f9Down = true;
-    for (int draw = 0; draw < 10; ++draw)
-        SettingsFrameStep();
-    EXPECT_EQ(Loads(), 2);
-    EXPECT_EQ(settings.fontStyle, 2);
-
-    fake::f9Down = false;
-    SettingsFrameStep();
-    fake::SetProfileValue(kIni, L"AMPM", L"Font", L"3");
-    // A press that began and ended between two draws is not a press seen while drawing.
-    fake::f9PressedSinceLastQuery = true;
-    SettingsFrameStep();
-    EXPECT_EQ(Loads(), 2);
-    fake::f9Down = true;
-    SettingsFrameStep();
-    EXPECT_EQ(Loads(), 3);
-    EXPECT_EQ(settings.fontStyle, 3);
-    EXPECT_EQ(fake::profileWrites, 0);
-}
-
-TEST_F(SettingsFile, FirstReadyDrawPollsWithTheKeyStillUp)
-{
-    // F9 already held when the settings first load: the poll sees a fresh press.
-    fake::f9Down = true;
-    SettingsFrameStep();
-    EXPECT_EQ(Loads(), 2);
-    SettingsFrameStep();
-    EXPECT_EQ(Loads(), 2);
 }
 
 TEST_F(SettingsFile, ReadFloatSettingFallsBackToItsDefault)

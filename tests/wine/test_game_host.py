@@ -115,11 +115,15 @@ def fonts_drawn(run):
     return [next(call[1] for call in calls if call[0] == "SetFontStyle") for calls, _ in run.draws]
 
 
+# The key alone: noticing a save by itself is switched off.
+KEY_ONLY = "[Plugin]\nReloadOnSave=0\n"
+
+
 def test_f9_edit_press_hold_release_press(host, plugins):
     folder = plugins[0]()
-    settings_files(folder, {"halvdag.ini": ("[AMPM]\nFont=1\n", 300),
-                            "font2.ini": ("[AMPM]\nFont=2\n", 200),
-                            "font3.ini": ("[AMPM]\nFont=3\n", 100)})
+    settings_files(folder, {"halvdag.ini": (KEY_ONLY + "[AMPM]\nFont=1\n", 300),
+                            "font2.ini": (KEY_ONLY + "[AMPM]\nFont=2\n", 200),
+                            "font3.ini": (KEY_ONLY + "[AMPM]\nFont=3\n", 100)})
     run = host.run(load(folder), draw_command(15, 0),
                    copy(folder, "font2.ini"), draw_command(15, 0),  # saved, not yet reloaded
                    "key down", draw_command(15, 0),                 # pressed: read again
@@ -130,14 +134,15 @@ def test_f9_edit_press_hold_release_press(host, plugins):
 
 
 @pytest.mark.parametrize("preset", [
-    pytest.param("[AMPM]\nFont=2\n", id="same size"),
-    pytest.param("[AMPM]\nFont=2\n; a longer preset\n", id="another size"),
+    pytest.param(KEY_ONLY + "[AMPM]\nFont=2\n", id="same size"),
+    pytest.param(KEY_ONLY + "[AMPM]\nFont=2\n; a longer preset\n", id="another size"),
 ])
 def test_f9_reads_a_replaced_file_that_kept_the_old_time(host, plugins, preset):
     # Presets unpacked from one zip often share a time stamp: copied over halvdag.ini, the new
     # file carries exactly the old one's last-write time, long past.
     folder = plugins[0]()
-    settings_files(folder, {"halvdag.ini": ("[AMPM]\nFont=1\n", 60), "preset.ini": (preset, 60)})
+    settings_files(folder, {"halvdag.ini": (KEY_ONLY + "[AMPM]\nFont=1\n", 60),
+                            "preset.ini": (preset, 60)})
     run = host.run(load(folder), draw_command(15, 0), copy(folder, "preset.ini"),
                    "key down", draw_command(15, 0), "key up",
                    "key down", draw_command(15, 0), "key up")
@@ -146,6 +151,37 @@ def test_f9_reads_a_replaced_file_that_kept_the_old_time(host, plugins, preset):
     ini, source = folder / "halvdag.ini", folder / "preset.ini"
     assert ini.read_bytes() == source.read_bytes()
     assert os.stat(ini).st_mtime_ns == os.stat(source).st_mtime_ns
+
+
+@pytest.mark.parametrize("reload_key, keys, fonts", [
+    # The game's own F9 does nothing; Ctrl with F9 reloads.
+    ("Ctrl+F9", ["key down 78", "draw", "key up 78", "key down 11", "key down 78", "draw",
+                 "key up 78", "key up 11"], [1, 1, 2]),
+    ("None", ["key down 78", "draw", "key up 78", "key down 11", "key down 78", "draw",
+              "key up 78", "key up 11"], [1, 1, 1]),
+])
+def test_reload_key_named_in_the_file(host, plugins, reload_key, keys, fonts):
+    folder = plugins[0]()
+    plugin = f"[Plugin]\nReloadKey={reload_key}\nReloadOnSave=0\n"
+    settings_files(folder, {"halvdag.ini": (plugin + "[AMPM]\nFont=1\n", 120),
+                            "preset.ini": (plugin + "[AMPM]\nFont=2\n", 60)})
+    commands = [draw_command(15, 0) if step == "draw" else step for step in keys]
+    run = host.run(load(folder), draw_command(15, 0), copy(folder, "preset.ini"), *commands)
+    assert fonts_drawn(run) == fonts
+
+
+def test_saved_file_shows_without_a_key_press(host, plugins):
+    folder = plugins[0]()
+    settings_files(folder, {"halvdag.ini": ("[AMPM]\nFont=1\n", 120),
+                            "preset.ini": ("[AMPM]\nFont=2\n", 60)})
+    # Real time passes between the draws, a few seconds at most: the plugin looks at the file
+    # twice a second and reads it once two looks agree.
+    waits = [f"wait 150\n{draw_command(15, 0)}" for _ in range(25)]
+    run = host.run(load(folder), draw_command(15, 0), copy(folder, "preset.ini"),
+                   draw_command(15, 0), *"\n".join(waits).split("\n"))
+    fonts = fonts_drawn(run)
+    assert fonts[:2] == [1, 1]  # never read in the same draw the save is first seen
+    assert fonts == sorted(fonts) and fonts[-1] == 2, fonts
 
 
 def test_settings_in_a_folder_named_outside_the_ansi_code_page(host, plugins):

@@ -16,7 +16,8 @@
  *     draw H M SX SY R G B A X Y MISALIGNMENT
  *                                one run of the clock routine; prints its calls (SX, SY, X
  *                                and Y as the hexadecimal bits of 32-bit floats)
- *     key down | key up          F9 through SendInput
+ *     key down|up [VK]           a key through SendInput: VK in hexadecimal, F9 if none
+ *     wait MS                    Sleep, for time to pass between draws
  *     code                       the clock routine's bytes and the code pages' protections
  *     locale NAME                setlocale(LC_ALL, NAME), as another plugin might
  *     copy FROM TO               CopyFileW, to edit a settings file between two draws
@@ -237,14 +238,14 @@ static void Draw(char* arguments)
     Say("end");
 }
 
-static void Key(int down)
+static void Key(int down, WORD key)
 {
     INPUT input;
     memset(&input, 0, sizeof input);
     input.type = INPUT_KEYBOARD;
-    input.ki.wVk = VK_F9;
+    input.ki.wVk = key;
     input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    Say("key %s %u", down ? "down" : "up", SendInput(1, &input, sizeof input));
+    Say("key %s %x %u", down ? "down" : "up", key, SendInput(1, &input, sizeof input));
 }
 
 static void Code(void)
@@ -310,8 +311,13 @@ static void Run(char* line)
             *StateByte(i) = (uint8_t)Whole(&rest, 16);
     } else if (strncmp(line, "draw ", 5) == 0) {
         Draw(rest);
-    } else if (strcmp(line, "key down") == 0 || strcmp(line, "key up") == 0) {
-        Key(line[4] == 'd');
+    } else if (strncmp(line, "key down", 8) == 0 || strncmp(line, "key up", 6) == 0) {
+        const int down = line[4] == 'd';
+        char* code = line + (down ? 8 : 6);
+        const long key = Whole(&code, 16);
+        Key(down, key ? (WORD)key : VK_F9);
+    } else if (strncmp(line, "wait ", 5) == 0) {
+        Sleep((DWORD)Whole(&rest, 10));
     } else if (strcmp(line, "code") == 0) {
         Code();
     } else if (strncmp(line, "copy ", 5) == 0) {

@@ -1,0 +1,96 @@
+#include "settings/reload_key.h"
+
+#include <stddef.h>
+
+namespace {
+
+constexpr uint8_t kVirtualKeyF1 = 0x70;
+
+wchar_t Upper(wchar_t c)
+{
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+bool IsWord(const wchar_t* text, size_t length, const wchar_t* word)
+{
+    size_t i = 0;
+    for (; i < length && word[i] != L'\0'; ++i) {
+        if (Upper(text[i]) != Upper(word[i]))
+            return false;
+    }
+    return i == length && word[i] == L'\0';
+}
+
+uint8_t ModifierNamed(const wchar_t* text, size_t length)
+{
+    if (IsWord(text, length, L"Ctrl"))
+        return kModifierCtrl;
+    if (IsWord(text, length, L"Shift"))
+        return kModifierShift;
+    if (IsWord(text, length, L"Alt"))
+        return kModifierAlt;
+    return 0;
+}
+
+// The virtual-key code of a key name, or 0. Letters and digits are their own codes.
+uint8_t KeyNamed(const wchar_t* text, size_t length)
+{
+    const wchar_t first = Upper(text[0]);
+    if (length == 1 && ((first >= L'A' && first <= L'Z') || (first >= L'0' && first <= L'9')))
+        return static_cast<uint8_t>(first);
+    if (first != L'F' || length < 2 || length > 3 || text[1] < L'1' || text[1] > L'9')
+        return 0;
+    int number = text[1] - L'0';
+    if (length == 3) {
+        if (text[2] < L'0' || text[2] > L'9')
+            return 0;
+        number = number * 10 + (text[2] - L'0');
+    }
+    return number <= 24 ? static_cast<uint8_t>(kVirtualKeyF1 + number - 1) : 0;
+}
+
+bool IsSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
+}  // namespace
+
+bool ParseReloadKey(const wchar_t* text, ReloadKey& key)
+{
+    uint8_t modifiers = 0;
+    for (const wchar_t* at = text;;) {
+        while (IsSpace(*at))
+            ++at;
+        const wchar_t* word = at;
+        while (*at != L'\0' && *at != L'+' && !IsSpace(*at))
+            ++at;
+        const size_t length = static_cast<size_t>(at - word);
+        while (IsSpace(*at))
+            ++at;
+        if (length == 0)
+            return false;
+
+        if (*at == L'+') {  // a modifier, each named once
+            const uint8_t modifier = ModifierNamed(word, length);
+            if (modifier == 0 || (modifiers & modifier) != 0)
+                return false;
+            modifiers |= modifier;
+            ++at;
+            continue;
+        }
+        if (*at != L'\0')
+            return false;
+        if (IsWord(word, length, L"None")) {
+            if (modifiers != 0)
+                return false;
+            key = {0, 0};
+            return true;
+        }
+        const uint8_t virtualKey = KeyNamed(word, length);
+        if (virtualKey == 0)
+            return false;
+        key = {virtualKey, modifiers};
+        return true;
+    }
+}

@@ -1,0 +1,21 @@
+// The key that reloads the settings, as the player names it in [Plugin] ReloadKey: "F9",
+// "Ctrl+F9", "shift+alt+r", or "None" for no key at all.
+#pragma once
+
+#include <stdint.h>
+
+enum ReloadModifier : uint8_t {
+    kModifierCtrl = 1,
+    kModifierShift = 2,
+    kModifierAlt = 4,
+};
+
+struct ReloadKey {
+    uint8_t virtualKey = 0x78;  // VK_F9; 0 for no key
+    uint8_t modifiers = 0;      // ReloadModifier bits that must be held with it
+};
+
+// Reads a key name: F1 to F24, A to Z or 0 to 9, optionally after any of Ctrl+, Shift+ and
+// Alt+, or None alone; case is ignored and spaces around the parts are allowed. Returns false,
+// leaving `key` as it was, when the text names no such key.
+bool ParseReloadKey(const wchar_t* text, ReloadKey& key);
