@@ -50,7 +50,7 @@ const char* ReadImage(const uint8_t* data, size_t size, Image& image)
     if (Read16(header) != kMachineI386 || Read16(optional) != kMagicPe32)
         return "not a 32-bit Windows program";
     if (Read16(header + 18) & kFlagDll)
-        return "a DLL, not the game's program";
+        return "a DLL, not a program";
     image.imageBase = Read32(optional + 28);
     image.sectionCount = Read16(header + 2);
     const size_t table = pe + 24 + Read16(header + 16);
@@ -77,56 +77,56 @@ long FileOffset(const Image& image, size_t fileSize, uintptr_t address, size_t l
 
 }  // namespace
 
-bool ReportGame(const std::string& shownPath, const uint8_t* data, size_t size, std::string& out)
+GameFinding ExamineGame(const std::string& shownPath, const uint8_t* data, size_t size)
 {
-    out += "Game: " + shownPath + "\n";
     Image image;
-    if (const char* problem = ReadImage(data, size, image)) {
-        out += std::string("  ") + problem + ": give the game's .exe file.\n";
-        return false;
-    }
-    if (image.imageBase != kHostPreferredBase) {
-        out += Format("  Made to load at 0x%X, not 0x%X: another game, or another build.\n",
-                      image.imageBase, static_cast<unsigned>(kHostPreferredBase));
-        return false;
-    }
+    if (const char* problem = ReadImage(data, size, image))
+        return {GameFit::kNotTheGame, problem};
+    if (image.imageBase != kHostPreferredBase)
+        return {GameFit::kNotTheGame, Format("made to load at 0x%X, not at 0x%X", image.imageBase,
+                                             static_cast<unsigned>(kHostPreferredBase))};
 
-    int matching = 0;
-    bool patched = false;
+    std::string calls;
+    int matching = 0, inFile = 0;
+    bool elsewhere = false;
     for (const HookRow& row : kHookTable) {
-        out += Format("  %-6s call at 0x%06X: ", row.what, static_cast<unsigned>(row.site));
+        calls += Format("  %-6s call at 0x%06X: ", row.what, static_cast<unsigned>(row.site));
         uint8_t expected[kCallSize];
         CallBytes(row.site, row.hostRoutine, expected);
         const long offset = FileOffset(image, size, row.site, kCallSize);
         if (offset < 0) {
-            out += "not in this file\n";
+            calls += "not in this file\n";
             continue;
         }
+        ++inFile;
         const uint8_t* found = data + offset;
         if (memcmp(found, expected, kCallSize) == 0) {
-            out += "as expected\n";
+            calls += "as expected\n";
             ++matching;
         } else if (found[0] == kCallOpcode) {
             const uint32_t target = static_cast<uint32_t>(row.site + kCallSize + Read32(found + 1));
-            out += Format("a call to 0x%06X, not to 0x%06X\n", target,
-                          static_cast<unsigned>(row.hostRoutine));
-            patched = true;
+            calls += Format("a call to 0x%06X, not to 0x%06X\n", target,
+                            static_cast<unsigned>(row.hostRoutine));
+            elsewhere = true;
         } else {
-            out += Format("other bytes (%02X %02X %02X %02X %02X)\n", found[0], found[1], found[2],
-                          found[3], found[4]);
+            calls += Format("other bytes (%02X %02X %02X %02X %02X)\n", found[0], found[1],
+                            found[2], found[3], found[4]);
         }
     }
+    if (inFile == 0)
+        return {GameFit::kNotTheGame, "none of the four places the plugin needs is in it"};
 
-    if (matching == kHookCount) {
-        out +=
-            "  All four calls match: the plugin will install, unless another plugin changes\n"
-            "  the same places while the game runs.\n";
-        return true;
+    std::string report = "Game: " + shownPath + "\n" + calls;
+    if (matching == kHookCount)
+        return {GameFit::kWorks, report};
+    if (elsewhere) {
+        report +=
+            "  A mod has probably changed these calls in this file. Restore the original\n"
+            "  game file, or remove that mod.\n";
+        return {GameFit::kChangedByMod, report};
     }
-    out += patched
-               ? "  The plugin will stay inert with this file: a mod has probably patched these\n"
-                 "  calls in it. Restore the original game file, or remove that mod.\n"
-               : "  The plugin will stay inert with this file: it is another game, or another\n"
-                 "  build of this game, which the plugin was not made for.\n";
-    return false;
+    report +=
+        "  This is another game, or another build of the game, which the plugin was\n"
+        "  not made for.\n";
+    return {GameFit::kOtherBuild, report};
 }

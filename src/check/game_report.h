@@ -1,5 +1,5 @@
-// The game half of halvdag-check: whether a game executable holds, at the four places the
-// plugin checks, exactly the calls it was made for.
+// The game half of halvdag-check: whether a program holds, at the four places the plugin
+// checks, exactly the calls it was made for.
 #pragma once
 
 #include <stddef.h>
@@ -7,6 +7,19 @@
 
 #include <string>
 
-// Appends the report for the executable whose bytes are `data` (shown as `shownPath`) to
-// `out`. Returns true when all four calls match, so that the plugin will install.
-bool ReportGame(const std::string& shownPath, const uint8_t* data, size_t size, std::string& out);
+enum class GameFit {
+    kWorks,         // all four calls as expected
+    kChangedByMod,  // the game's calls are there, but some lead elsewhere
+    kOtherBuild,    // a program like the game, with other code at those places
+    kNotTheGame,    // plainly another program: another base, or none of the places in it
+};
+
+struct GameFinding {
+    GameFit fit;
+    // For a program that may be the game, the lines on each call and what they mean; for one
+    // that plainly is not, why not, in a few words.
+    std::string report;
+};
+
+// Looks at the executable whose bytes are `data`, shown as `shownPath`.
+GameFinding ExamineGame(const std::string& shownPath, const uint8_t* data, size_t size);

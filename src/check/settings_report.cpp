@@ -1,14 +1,13 @@
 #include "check/settings_report.h"
 
 #include <math.h>
-#include <stdio.h>
-#include <string.h>
 #include <wctype.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "check/report_text.h"
 #include "settings/parse_number.h"
 #include "settings/settings.h"
 
@@ -18,67 +17,6 @@ constexpr wchar_t kSections[][7] = {L"Clock", L"AMPM", L"Plugin"};
 // The one key that names something rather than holding a number.
 constexpr wchar_t kReloadKeySection[] = L"Plugin";
 constexpr wchar_t kReloadKey[] = L"ReloadKey";
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(towlower(static_cast<wint_t>(c)));
-    return text;
-}
-
-void AppendUtf8(std::string& out, const std::wstring& text)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = static_cast<uint32_t>(text[i]);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {  // a UTF-16 surrogate pair
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(text[++i]) - 0xDC00);
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    std::string out;
-    AppendUtf8(out, text);
-    return out;
-}
-
-// The shortest plain decimal that reads back as the same float, as a player would write it.
-std::string Number(float value)
-{
-    char text[64];
-    for (int decimals = 0; decimals <= 9; ++decimals) {
-        snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-        double back = 0;
-        ParseNumber(text, back);
-        if (static_cast<float>(back) == value && strlen(text) < 20)
-            return text;
-    }
-    snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
-
-std::wstring Trim(const std::wstring& text)
-{
-    const size_t first = text.find_first_not_of(L" \t");
-    const size_t last = text.find_last_not_of(L" \t");
-    return first == std::wstring::npos ? L"" : text.substr(first, last - first + 1);
-}
 
 // A profile listing: strings one after another, each ended by a null, the whole by another.
 std::vector<std::wstring> SplitList(const std::vector<wchar_t>& buffer)
@@ -109,6 +47,19 @@ std::vector<std::wstring> KeysIn(const wchar_t* path, const std::wstring& sectio
             keys.push_back(key);
     }
     return keys;
+}
+
+using Sections = std::vector<std::pair<std::wstring, std::vector<std::wstring>>>;
+
+bool IsWritten(const Sections& sections, const wchar_t* section, const wchar_t* key)
+{
+    for (const auto& [name, keys] : sections) {
+        for (const std::wstring& written : keys) {
+            if (Lower(name) == Lower(section) && Lower(written) == Lower(key))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool IsReloadKey(const std::wstring& section, const std::wstring& key)
@@ -175,14 +126,11 @@ std::string WhyUnread(const std::wstring& section, const std::wstring& key)
     return "the plugin has no such key";
 }
 
-// Notes on one key: empty when the plugin reads the text just as it reads to a person.
-std::vector<std::string> Notes(const SettingRow& row, const std::wstring& text, bool present)
+// Notes on a number key: empty when the plugin reads the text just as it reads to a person.
+std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& text)
 {
     std::vector<std::string> notes;
-    if (!present || Trim(text).empty())
-        return notes;
     const std::string defaultText = Number(DefaultValue(row));
-
     char ascii[kValueTextSize];
     SettingTextAsAscii(text.c_str(), ascii);
     double number = 0;
@@ -209,7 +157,7 @@ std::vector<std::string> Notes(const SettingRow& row, const std::wstring& text, 
     }
 
     const float value = static_cast<float>(number);
-    const std::string range = Number(row.low) + " to " + Number(row.high);
+    const std::string range = "the range " + Number(row.low) + " to " + Number(row.high);
     if (value < row.low)
         notes.push_back(Number(value) + " is below " + range + ": raised to " + Number(row.low));
     else if (value > row.high)
@@ -237,21 +185,71 @@ std::string KeyName(const ReloadKey& key)
     return name + static_cast<char>(key.virtualKey);
 }
 
-std::string Cell(std::string text, size_t width)
+// One key of the table: what the file says, what the plugin makes of it, and why they differ.
+struct KeyLine {
+    std::string name;
+    std::string written;
+    std::string used;
+    bool isDefault;
+    std::vector<std::string> notes;
+};
+
+KeyLine NumberKey(const wchar_t* path, const Sections& sections, const SettingRow& row)
 {
-    if (text.size() > width)
-        text = text.substr(0, width - 3) + "...";
-    return text + std::string(width - text.size() + 1, ' ');
+    wchar_t text[kValueTextSize];
+    ReadSettingText(path, row.section, row.key, text);
+    const bool written = IsWritten(sections, row.section, row.key);
+    Settings used;
+    const float read = ParseSettingText(text, DefaultValue(row));
+    StoreSetting(used, row, read);
+    KeyLine line;
+    line.name = "[" + Utf8(row.section) + "] " + Utf8(row.key);
+    line.written = !written ? "not set" : text[0] ? Utf8(text) : "(empty)";
+    line.used = row.real ? Number(used.*row.real) : std::to_string(used.*row.whole);
+    line.isDefault = !written || read == DefaultValue(row);
+    if (line.isDefault)
+        line.used += " (default)";
+    if (written && !Trim(text).empty())
+        line.notes = NumberNotes(row, text);
+    return line;
+}
+
+KeyLine ReloadKeyLine(const wchar_t* path, const Sections& sections)
+{
+    wchar_t text[kValueTextSize];
+    ReadSettingText(path, kReloadKeySection, kReloadKey, text);
+    const bool written = IsWritten(sections, kReloadKeySection, kReloadKey);
+    const ReloadKey used = ParseReloadKeySetting(text);
+    ReloadKey named;
+    KeyLine line;
+    line.name = "[Plugin] ReloadKey";
+    line.written = !written ? "not set" : text[0] ? Utf8(text) : "(empty)";
+    line.used = KeyName(used);
+    line.isDefault = line.used == KeyName(ReloadKey{});
+    if (line.isDefault)
+        line.used += " (default)";
+    if (written && !Trim(text).empty() && !ParseReloadKey(text, named))
+        line.notes.push_back(
+            "not a key the plugin knows: F9 is used. Write F1 to F24, A to Z or 0 to 9, "
+            "after Ctrl+, Shift+ or Alt+ if you like (Ctrl+F9), or None for no key");
+    return line;
 }
 
 }  // namespace
 
-bool ReportSettings(const SettingsFile& file, std::string& out)
+int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
 {
     out += "Settings: " + file.shownPath + "\n";
     if (!file.exists) {
+        for (const std::string& name : file.nearNames) {
+            AppendWrapped(out, "  ! ", "    ",
+                          "There is \"" + name +
+                              "\" here: is that your settings file? The plugin reads only "
+                              "halvdag.ini. Rename it to exactly that (Windows may hide the "
+                              "end of the name: in Explorer, View, tick File name extensions).");
+        }
         out += "  No such file: the plugin uses its built-in defaults.\n";
-        return true;
+        return static_cast<int>(file.nearNames.size());
     }
     int problems = 0;
     const std::string& first = file.firstLine;
@@ -260,81 +258,54 @@ bool ReportSettings(const SettingsFile& file, std::string& out)
         first[bracket] == '[') {
         const std::string header =
             first.substr(bracket, first.find_last_not_of(" \t\r") + 1 - bracket);
-        out +=
-            "  ! The file starts with a UTF-8 byte order mark, which hides its first line,\n"
-            "    the section header " +
-            header +
-            ", from the plugin: save it as ANSI\n"
-            "    (or UTF-8 without BOM), or put a comment line first.\n";
+        AppendWrapped(out, "  ! ", "    ",
+                      "The file starts with a UTF-8 byte order mark, which hides its first "
+                      "line, the section header " +
+                          header +
+                          ", from the plugin: save it as ANSI (or UTF-8 without BOM), or put a "
+                          "comment line first.");
         ++problems;
     }
 
     // Every section of the file with the keys written in it, listed once.
-    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> sections;
+    Sections sections;
     for (const std::wstring& section : SectionNames(file.path))
         sections.emplace_back(section, KeysIn(file.path, section));
 
-    out += "  " + Cell("Key", 26) + Cell("In the file", 15) + "Plugin uses\n";
-    for (const SettingRow& row : kSettingRows) {
-        wchar_t text[kValueTextSize];
-        ReadSettingText(file.path, row.section, row.key, text);
-        bool present = false;
-        for (const auto& [section, keys] : sections) {
-            for (const std::wstring& key : keys)
-                present |= Lower(section) == Lower(row.section) && Lower(key) == Lower(row.key);
-        }
-        Settings used;
-        const float read = ParseSettingText(text, DefaultValue(row));
-        StoreSetting(used, row, read);
-        const std::string value =
-            row.real ? Number(used.*row.real) : std::to_string(used.*row.whole);
-        const bool isDefault = !present || read == DefaultValue(row);
+    std::vector<KeyLine> lines;
+    for (const SettingRow& row : kSettingRows)
+        lines.push_back(NumberKey(file.path, sections, row));
+    lines.push_back(ReloadKeyLine(file.path, sections));
 
-        const std::string shown = !present ? "not set" : text[0] ? Utf8(text) : "(empty)";
-        out += "  " + Cell("[" + Utf8(row.section) + "] " + Utf8(row.key), 26) + Cell(shown, 15) +
-               value + (isDefault ? " (default)" : "") + "\n";
-        for (const std::string& note : Notes(row, text, present)) {
-            out += "    ! " + note + "\n";
-            ++problems;
-        }
-    }
-
-    {
-        wchar_t text[kValueTextSize];
-        ReadSettingText(file.path, kReloadKeySection, kReloadKey, text);
-        bool present = false;
-        for (const auto& [section, keys] : sections) {
-            for (const std::wstring& key : keys)
-                present |= IsReloadKey(section, key);
-        }
-        const ReloadKey used = ParseReloadKeySetting(text);
-        ReloadKey named;
-        const bool isKey = ParseReloadKey(text, named);
-        const bool isDefault = KeyName(used) == KeyName(ReloadKey{});
-        const std::string shown = !present ? "not set" : text[0] ? Utf8(text) : "(empty)";
-        out += "  " + Cell("[Plugin] ReloadKey", 26) + Cell(shown, 15) + KeyName(used) +
-               (isDefault ? " (default)" : "") + "\n";
-        if (present && !Trim(text).empty() && !isKey) {
-            out +=
-                "    ! not a key name: F9 is used. Write F1 to F24, A to Z or 0 to 9,\n"
-                "      after Ctrl+, Shift+ or Alt+ if you like, or None for no key\n";
-            ++problems;
-        }
+    bool headed = false;
+    size_t listed = 0;
+    for (const KeyLine& line : lines) {
+        if (!listAll && line.notes.empty() && line.isDefault)
+            continue;
+        if (!headed)
+            out += "  " + Cell("Key", 26) + Cell("In the file", 15) + "Plugin uses\n";
+        headed = true;
+        ++listed;
+        out += "  " + Cell(line.name, 26) + Cell(line.written, 15) + line.used + "\n";
+        for (const std::string& note : line.notes)
+            AppendWrapped(out, "    ! ", "      ", note);
+        problems += !line.notes.empty();
     }
 
     for (const auto& [section, keys] : sections) {
         for (const std::wstring& key : keys) {
             if (FindRow(section, key) || IsReloadKey(section, key))
                 continue;
-            out += "  ! [" + Utf8(section) + "] " + Utf8(key) +
-                   " is not read: " + WhyUnread(section, key) + "\n";
+            AppendWrapped(out, "  ! ", "    ",
+                          "[" + Utf8(section) + "] " + Utf8(key) +
+                              " is not read: " + WhyUnread(section, key));
             ++problems;
         }
     }
 
-    out += problems == 0
-               ? "  Every value is read as written.\n"
-               : "  " + std::to_string(problems) + (problems == 1 ? " problem" : " problems") +
-                     " marked with ! above.\n";
-    return problems == 0;
+    if (listed == 0)
+        out += "  Every setting is read as written, and all are at their defaults.\n";
+    else if (!listAll)
+        out += "  The settings not listed are at their defaults.\n";
+    return problems;
 }

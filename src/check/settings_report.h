@@ -3,15 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct SettingsFile {
     const wchar_t* path;
     std::string shownPath;  // UTF-8, for the report
     bool exists;
     std::string firstLine;  // the file's first line as raw bytes, to spot a byte order mark
+    // Files beside it whose names suggest a misnamed settings file ("halvdag.ini.txt", which
+    // Explorer shows as "halvdag.ini" while extensions are hidden).
+    std::vector<std::string> nearNames;
 };
 
-// Appends the report to `out`. Returns false when the file holds something that will not work
-// as it seems to: a value changed or ignored, a key or section the plugin does not read, a
-// section hidden behind a byte order mark.
-bool ReportSettings(const SettingsFile& file, std::string& out);
+// Appends the report to `out`: by default only the keys that are not at their defaults or not
+// read as written, with `listAll` every key. Returns how many problems it marks: something that
+// will not work as it seems to, counted once per key however many notes the key gets.
+int ReportSettings(const SettingsFile& file, bool listAll, std::string& out);

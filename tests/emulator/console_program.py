@@ -5,6 +5,7 @@ and the files it opens, lists and reads through the profile calls come from fold
 machine mounted at Windows paths. What it writes to standard output is kept, as through a pipe.
 """
 
+import fnmatch
 import os
 import shutil
 import struct
@@ -214,11 +215,12 @@ class ConsoleCalls:
         text = self.p.wstr(pattern)
         folder, _, mask = text.rpartition("\\")
         host = windows_to_host_path(self.windows.mounts, folder)
-        if host is None or not os.path.isdir(host) or not mask.startswith("*."):
+        if host is None or not os.path.isdir(host):
             self.p.last_error = ERROR_FILE_NOT_FOUND
             return INVALID_HANDLE
+        # Windows matches names without regard to case; "." and ".." are left out.
         names = sorted(name for name in os.listdir(host)
-                       if name.lower().endswith(mask[1:].lower()))
+                       if fnmatch.fnmatchcase(name.lower(), mask.lower()))
         if not names:
             self.p.last_error = ERROR_FILE_NOT_FOUND
             return INVALID_HANDLE

@@ -28,6 +28,8 @@ KEYS = {
     ("AMPM", "DuplicateSpacingX"): "duplicate_spacing_x",
     ("AMPM", "DuplicateSpacingY"): "duplicate_spacing_y",
 }
+# The keys that do not change the picture, with their defaults.
+PLUGIN_KEYS = {("Plugin", "ReloadKey"): "F9", ("Plugin", "ReloadOnSave"): "1"}
 
 
 def shipped_bytes():
@@ -42,8 +44,10 @@ def test_shipped_file_sets_every_key_to_its_default():
         value = profile_value(data, section, key)
         assert value is not None, f"[{section}] {key} missing"
         assert float(value) == getattr(defaults, field), f"[{section}] {key}"
+    for (section, key), default in PLUGIN_KEYS.items():
+        assert profile_value(data, section, key) == default, f"[{section}] {key}"
     assigned = [line for line in data.decode().splitlines() if re.match(r"\s*[^;\[\s].*=", line)]
-    assert len(assigned) == len(KEYS)
+    assert len(assigned) == len(KEYS) + len(PLUGIN_KEYS)
 
 
 @pytest.mark.parametrize("hours", [9, 21])

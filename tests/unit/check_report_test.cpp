@@ -27,15 +27,16 @@ struct IniLine {
     const wchar_t* value;
 };
 
-std::string SettingsReport(const std::vector<IniLine>& lines, bool& fine,
+// The report on a settings file holding these lines; `problems` gets the count it marks.
+std::string SettingsReport(const std::vector<IniLine>& lines, int& problems, bool listAll = true,
                            const std::string& firstLine = "; halvdag settings")
 {
     fake::Reset();
     for (const IniLine& line : lines)
         fake::SetProfileValue(kIni, line.section, line.key, line.value);
     std::string out;
-    fine = ReportSettings({kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, firstLine},
-                          out);
+    problems = ReportSettings(
+        {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, firstLine, {}}, listAll, out);
     ExpectFitsTheConsole(out);
     return out;
 }
@@ -49,7 +50,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
     } const cases[] = {
         {{L"AMPM", L"Size", L"0.75"}, "[AMPM] Size                0.75            0.75\n", nullptr},
         {{L"AMPM", L"Size", L"0,8"}, "0,8             0.1\n", "a comma ends the number: write 0.8"},
-        {{L"AMPM", L"Size", L"0,8"}, "0.1\n", "0 is below 0.1 to 2: raised to 0.1"},
+        {{L"AMPM", L"Size", L"0,8"}, "0.1\n", "0 is below the range 0.1 to 2: raised to 0.1"},
         {{L"AMPM", L"Size", L"big"},
          "big             0.5 (default)\n",
          "not a number: the default 0.5 is used"},
@@ -58,7 +59,9 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"Font", L"2.9"},
          "2.9             2\n",
          "whole numbers only: the fraction is dropped"},
-        {{L"AMPM", L"ActiveBrightness", L"300"}, "255\n", "300 is above 0 to 255: lowered to 255"},
+        {{L"AMPM", L"ActiveBrightness", L"300"},
+         "255\n",
+         "300 is above the range 0 to 255: lowered to 255"},
         {{L"Clock", L"MoveRight", L"12px"},
          "12px            12\n",
          "the number ends before \"px\", which is ignored"},
@@ -73,36 +76,64 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          "not set",
          "[AMPM] OultineMode is not read: did you mean OutlineMode?"},
         {{L"Clock", L"Size", L"1"}, "not set", "[Clock] Size is not read: it belongs in [AMPM]"},
+        {{L"AMPM", L"ReloadKey", L"F8"},
+         "not set",
+         "[AMPM] ReloadKey is not read: it belongs in [Plugin]"},
         {{L"Options", L"Speed", L"1"},
          "not set",
          "[Options] Speed is not read: the plugin has no such section"},
         {{L"AMPM", L"Outline", L"0x1.8p1"}, "0x1.8p1         3\n", nullptr},
         {{L"AMPM", L"Outline", L""}, "(empty)         1 (default)\n", nullptr},
+        {{L"Plugin", L"ReloadOnSave", L"2"},
+         "[Plugin] ReloadOnSave      2               1\n",
+         "2 is above the range 0 to 1: lowered to 1"},
+        {{L"Plugin", L"ReloadKey", L"Ctrl+F9"},
+         "[Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n",
+         nullptr},
+        {{L"Plugin", L"ReloadKey", L"f9"}, "f9              F9 (default)\n", nullptr},
+        {{L"Plugin", L"ReloadKey", L"none"}, "none            None\n", nullptr},
+        {{L"Plugin", L"ReloadKey", L"F99"},
+         "F99             F9 (default)\n",
+         "not a key the plugin knows: F9 is used"},
     };
     for (const Case& c : cases) {
-        bool fine = false;
-        const std::string report = SettingsReport({c.line}, fine);
+        int problems = -1;
+        const std::string report = SettingsReport({c.line}, problems);
         SCOPED_TRACE(report);
         EXPECT_NE(report.find(c.row), std::string::npos) << c.row;
         if (c.note) {
             EXPECT_NE(report.find("! " + std::string(c.note)), std::string::npos) << c.note;
-            EXPECT_FALSE(fine);
+            EXPECT_EQ(problems, 1) << "one key, one problem, however many notes";
         } else {
             EXPECT_EQ(report.find("!"), std::string::npos);
-            EXPECT_TRUE(fine);
-            EXPECT_NE(report.find("Every value is read as written."), std::string::npos);
+            EXPECT_EQ(problems, 0);
         }
     }
 }
 
-TEST(SettingsReport, TableOfAFileFullOfMistakes)
+TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
 {
-    bool fine = true;
-    const std::string report = SettingsReport(
-        {{L"Clock", L"MoveRight", L"2,5"}, {L"ampm", L"font", L"7"}, {L"AMPM", L"Size", L"big"}},
-        fine);
-    EXPECT_FALSE(fine);
-    EXPECT_EQ(report,
+    const std::vector<IniLine> mistakes = {{L"Clock", L"MoveRight", L"2,5"},
+                                           {L"ampm", L"font", L"7"},
+                                           {L"AMPM", L"Size", L"big"},
+                                           {L"AMPM", L"Outline", L"2"},
+                                           {L"Plugin", L"ReloadKey", L"Ctrl+F9"}};
+    int problems = 0;
+    EXPECT_EQ(SettingsReport(mistakes, problems, false),
+              "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n"
+              "  Key                        In the file     Plugin uses\n"
+              "  [Clock] MoveRight          2,5             2\n"
+              "    ! a comma ends the number: write 2.5\n"
+              "  [AMPM] Size                big             0.5 (default)\n"
+              "    ! not a number: the default 0.5 is used\n"
+              "  [AMPM] Font                7               3\n"
+              "    ! 7 is above the range 0 to 3: lowered to 3\n"
+              "  [AMPM] Outline             2               2\n"
+              "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
+              "  The settings not listed are at their defaults.\n");
+    EXPECT_EQ(problems, 3);
+
+    EXPECT_EQ(SettingsReport(mistakes, problems, true),
               "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n"
               "  Key                        In the file     Plugin uses\n"
               "  [Clock] MoveRight          2,5             2\n"
@@ -116,31 +147,48 @@ TEST(SettingsReport, TableOfAFileFullOfMistakes)
               "  [AMPM] ActiveBrightness    not set         255 (default)\n"
               "  [AMPM] InactiveBrightness  not set         70 (default)\n"
               "  [AMPM] Font                7               3\n"
-              "    ! 7 is above 0 to 3: lowered to 3\n"
-              "  [AMPM] Outline             not set         1 (default)\n"
+              "    ! 7 is above the range 0 to 3: lowered to 3\n"
+              "  [AMPM] Outline             2               2\n"
               "  [AMPM] OutlineMode         not set         0 (default)\n"
               "  [AMPM] DuplicateSpacingX   not set         0.65 (default)\n"
               "  [AMPM] DuplicateSpacingY   not set         0.65 (default)\n"
               "  [Plugin] ReloadOnSave      not set         1 (default)\n"
-              "  [Plugin] ReloadKey         not set         F9 (default)\n"
-              "  3 problems marked with ! above.\n");
+              "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n");
+    EXPECT_EQ(problems, 3);
+
+    EXPECT_EQ(SettingsReport({{L"AMPM", L"Size", L"0.5"}, {L"Plugin", L"ReloadKey", L"f9"}},
+                             problems, false),
+              "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n"
+              "  Every setting is read as written, and all are at their defaults.\n");
 }
 
-TEST(SettingsReport, ByteOrderMarkAndMissingFile)
+TEST(SettingsReport, ByteOrderMarkMissingFileAndNamesNearIt)
 {
-    bool fine = true;
-    std::string report = SettingsReport({{L"AMPM", L"Size", L"1"}}, fine, "\xEF\xBB\xBF[Clock]\r");
-    EXPECT_FALSE(fine);
+    int problems = 0;
+    std::string report =
+        SettingsReport({{L"AMPM", L"Size", L"1"}}, problems, false, "\xEF\xBB\xBF[Clock]\r");
+    EXPECT_EQ(problems, 1);
     EXPECT_NE(report.find("! The file starts with a UTF-8 byte order mark"), std::string::npos);
     // A comment first shields the section header, so that is fine.
-    report = SettingsReport({{L"AMPM", L"Size", L"1"}}, fine, "\xEF\xBB\xBF; settings");
-    EXPECT_TRUE(fine) << report;
+    report = SettingsReport({{L"AMPM", L"Size", L"1"}}, problems, false, "\xEF\xBB\xBF; settings");
+    EXPECT_EQ(problems, 0) << report;
 
     report.clear();
-    EXPECT_TRUE(ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, ""}, report));
+    EXPECT_EQ(
+        ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {}}, false, report),
+        0);
     EXPECT_EQ(report,
               "Settings: C:\\x\\halvdag.ini\n"
               "  No such file: the plugin uses its built-in defaults.\n");
+
+    report.clear();
+    EXPECT_EQ(ReportSettings(
+                  {L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {"halvdag.ini.txt"}},
+                  false, report),
+              1);
+    ExpectFitsTheConsole(report);
+    EXPECT_NE(report.find("! There is \"halvdag.ini.txt\" here"), std::string::npos) << report;
+    EXPECT_NE(report.find("Rename it to exactly that"), std::string::npos) << report;
 }
 
 // A 32-bit game executable with one section that holds the clock routine, as the file lays it
@@ -180,42 +228,51 @@ struct GameFile {
     }
 };
 
-TEST(GameReport, SaysWhetherThePluginWillInstallAndWhyNot)
+TEST(GameReport, SaysWhetherThePluginWillWorkAndWhyNot)
 {
     struct Case {
         const char* what;
         void (*change)(GameFile&);
-        bool installs;
-        const char* says;
+        GameFit fit;
+        const char* says;  // in the report, or the whole reason for a program that is not the game
     } const cases[] = {
-        {"the build it was made for", [](GameFile&) {}, true, "All four calls match"},
-        {"print call taken by a mod", [](GameFile& g) { g.Call(0x58EC21, 0x7D0000); }, false,
-         "print  call at 0x58EC21: a call to 0x7D0000, not to 0x71A700\n"},
-        {"print call taken by a mod", [](GameFile& g) { g.Call(0x58EC21, 0x7D0000); }, false,
-         "a mod has probably patched"},
+        {"the build it was made for", [](GameFile&) {}, GameFit::kWorks,
+         "  print  call at 0x58EC21: as expected\n"},
+        {"print call taken by a mod", [](GameFile& g) { g.Call(0x58EC21, 0x7D0000); },
+         GameFit::kChangedByMod, "print  call at 0x58EC21: a call to 0x7D0000, not to 0x71A700\n"},
+        {"print call taken by a mod", [](GameFile& g) { g.Call(0x58EC21, 0x7D0000); },
+         GameFit::kChangedByMod, "A mod has probably changed these calls"},
         {"scale call elsewhere", [](GameFile& g) { memset(&g.bytes[g.Offset(0x58EB4E)], 0x90, 5); },
-         false, "scale  call at 0x58EB4E: other bytes (90 90 90 90 90)\n"},
+         GameFit::kOtherBuild, "scale  call at 0x58EB4E: other bytes (90 90 90 90 90)\n"},
         {"scale call elsewhere", [](GameFile& g) { memset(&g.bytes[g.Offset(0x58EB4E)], 0x90, 5); },
-         false, "another\n  build of this game"},
-        {"clock routine not in the file", [](GameFile& g) { g.Put32(0x58 + 0xE0 + 16, 0x200); },
-         false, "format call at 0x58EBAF: not in this file\n"},
-        {"not a program", [](GameFile& g) { g.bytes[0] = 'X'; }, false, "not a Windows program"},
-        {"cut short", [](GameFile& g) { g.bytes.resize(0x100); }, false,
+         GameFit::kOtherBuild, "another build of the game"},
+        {"clock routine partly outside the file",
+         [](GameFile& g) { g.Put32(0x58 + 0xE0 + 16, 0xBC0); }, GameFit::kOtherBuild,
+         "print  call at 0x58EC21: not in this file\n"},
+        {"far too small", [](GameFile& g) { g.Put32(0x58 + 0xE0 + 16, 0x200); },
+         GameFit::kNotTheGame, "none of the four places the plugin needs is in it"},
+        {"not a program", [](GameFile& g) { g.bytes[0] = 'X'; }, GameFit::kNotTheGame,
+         "not a Windows program"},
+        {"cut short", [](GameFile& g) { g.bytes.resize(0x100); }, GameFit::kNotTheGame,
          "a damaged Windows program"},
-        {"64-bit", [](GameFile& g) { g.Put16(0x44, 0x8664); }, false,
+        {"64-bit", [](GameFile& g) { g.Put16(0x44, 0x8664); }, GameFit::kNotTheGame,
          "not a 32-bit Windows program"},
-        {"a DLL", [](GameFile& g) { g.Put16(0x56, 0x2102); }, false, "a DLL, not the game's"},
-        {"another base", [](GameFile& g) { g.Put32(0x58 + 28, 0x10000000); }, false,
-         "Made to load at 0x10000000, not 0x400000"},
+        {"a DLL", [](GameFile& g) { g.Put16(0x56, 0x2102); }, GameFit::kNotTheGame,
+         "a DLL, not a program"},
+        {"another base", [](GameFile& g) { g.Put32(0x58 + 28, 0x10000000); }, GameFit::kNotTheGame,
+         "made to load at 0x10000000, not at 0x400000"},
     };
     for (const Case& c : cases) {
         GameFile game;
         c.change(game);
-        std::string report;
-        EXPECT_EQ(ReportGame("game.exe", game.bytes.data(), game.bytes.size(), report), c.installs)
-            << c.what;
-        EXPECT_NE(report.find(c.says), std::string::npos) << c.what << "\n" << report;
-        ExpectFitsTheConsole(report);
+        const GameFinding finding = ExamineGame("game.exe", game.bytes.data(), game.bytes.size());
+        EXPECT_EQ(static_cast<int>(finding.fit), static_cast<int>(c.fit)) << c.what;
+        if (c.fit == GameFit::kNotTheGame)
+            EXPECT_EQ(finding.report, c.says) << c.what;
+        else
+            EXPECT_NE(finding.report.find(c.says), std::string::npos) << c.what << "\n"
+                                                                      << finding.report;
+        ExpectFitsTheConsole(finding.report);
     }
 }
 

@@ -38,10 +38,12 @@ def check(runner, tmp_path):
 
 
 @pytest.mark.parametrize("game, status, says", [
-    pytest.param(None, 0, "All four calls match: the plugin will install", id="the host"),
+    pytest.param(None, 0, "Your game, game.exe, has the four places the plugin needs: it will work.",
+                 id="the host"),
     pytest.param(host_with_print_call_moved, 1,
                  "print  call at 0x58EC21: a call to 0x71A800, not to 0x71A700", id="one call moved"),
-    pytest.param(lambda: b"just some text\r\n", 1, "not a Windows program", id="not a program"),
+    pytest.param(lambda: b"just some text\r\n", 1, "game.exe: not a Windows program",
+                 id="not a program"),
 ])
 def test_game_files(check, game, status, says):
     folder, run = check
@@ -53,12 +55,12 @@ def test_game_files(check, game, status, says):
         path.write_bytes(game())
     code, output = run(windows_path(path))
     assert (code, says in output) == (status, True), output
-    assert "Every value is read as written." in output
+    assert "halvdag.ini: every setting is read as written." in output
 
 
 @pytest.mark.parametrize("ini, status, says", [
-    pytest.param(shipped_ini(), 0, "Every value is read as written.", id="shipped"),
-    pytest.param(b"\xef\xbb\xbf" + shipped_ini(), 0, "Every value is read as written.",
+    pytest.param(shipped_ini(), 0, "halvdag.ini: every setting is read as written.", id="shipped"),
+    pytest.param(b"\xef\xbb\xbf" + shipped_ini(), 0, "halvdag.ini: every setting is read as written.",
                  id="shipped with a byte order mark"),
     pytest.param(MISTAKES, 1, "! a comma ends the number: write 0.8", id="full of mistakes"),
 ])

@@ -1,0 +1,111 @@
+#include "check/report_text.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+#include <wctype.h>
+
+#include "settings/parse_number.h"
+
+namespace {
+
+// Columns a UTF-8 string takes: one per character, not per byte.
+size_t Columns(const std::string& text)
+{
+    size_t columns = 0;
+    for (const char c : text)
+        columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return columns;
+}
+
+}  // namespace
+
+std::string Utf8(const std::wstring& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = static_cast<uint32_t>(text[i]);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {  // a UTF-16 surrogate pair
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(text[++i]) - 0xDC00);
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(towlower(static_cast<wint_t>(c)));
+    return text;
+}
+
+std::wstring Trim(const std::wstring& text)
+{
+    const size_t first = text.find_first_not_of(L" \t");
+    const size_t last = text.find_last_not_of(L" \t");
+    return first == std::wstring::npos ? L"" : text.substr(first, last - first + 1);
+}
+
+std::string Number(float value)
+{
+    char text[64];
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+        double back = 0;
+        ParseNumber(text, back);
+        if (static_cast<float>(back) == value && strlen(text) < 20)
+            return text;
+    }
+    snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+std::string Cell(std::string text, size_t width)
+{
+    if (Columns(text) > width) {
+        size_t cut = 0;  // the byte where character width - 3 begins
+        for (size_t columns = 0; cut < text.size(); ++cut) {
+            const bool starts = (static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80;
+            if (starts && columns++ == width - 3)
+                break;
+        }
+        text = text.substr(0, cut) + "...";
+    }
+    return text + std::string(width - Columns(text) + 1, ' ');
+}
+
+void AppendWrapped(std::string& out, const std::string& first, const std::string& rest,
+                   const std::string& text)
+{
+    std::string line = first;
+    bool lineHasWord = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find(' ', at);
+        const std::string word = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        if (lineHasWord && Columns(line) + 1 + Columns(word) > kConsoleWidth) {
+            out += line + "\n";
+            line = rest;
+            lineHasWord = false;
+        }
+        line += (lineHasWord ? " " : "") + word;
+        lineHasWord = true;
+    }
+    out += line + "\n";
+}
