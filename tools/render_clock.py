@@ -2,12 +2,17 @@
 
 Loads the built DLL into the emulated game, lets it read a settings file, runs the game's clock
 routine and draws every text call the game received: the clock and both labels at their
-positions, sizes, greys and outlines. A plain monospace font stands in for the game's, stretched
-to the widths the stand-in game measures.
+positions, sizes, greys and outlines, in the game's own coordinates around the point where the
+game prints its clock. A dashed line marks where the game itself ends the clock, so that a
+[Clock] MoveRight shift shows. The game's fonts are not at hand: each of its font styles 0 to 3
+is drawn in a font of its own standing in for it, stretched to the widths the stand-in game
+measures, and a legend under the picture says which style each text was printed in.
 
-    make render-clock ARGS="--ini my.ini --time 14:05 -o clock.svg"
+    cp package/halvdag.ini my.ini        # then change my.ini as you like
+    make render-clock ARGS="--ini my.ini --time 14:05"
 
-(or, once make has installed what it needs, /usr/bin/python3 tools/render_clock.py ...)
+writes build/clock.svg; -o names another file. (Or, once make has installed what it needs,
+/usr/bin/python3 tools/render_clock.py ...)
 """
 
 import argparse
@@ -30,8 +35,40 @@ except ModuleNotFoundError as missing:
              f"run: scripts/install-deps.sh tools")
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
+DEFAULT_OUTPUT = os.path.relpath(os.path.join(ROOT, "build", "clock.svg"))
 FONT_SIZE = CHARACTER_ADVANCE / 0.6  # a monospace advance is about 0.6 of its size
 BACKGROUND = "#2f3b47"
+LEGEND_COLOUR = "#d5dde5"
+LEGEND_SIZE = 3.5
+MARK = 'stroke="#ffa630" stroke-width="0.6" stroke-dasharray="1.6 1.2"'
+
+# Where the game prints its clock: the point the clock text ends at when nothing shifts it.
+GAME_X, GAME_Y = 200.0, 40.0
+# The part of the screen always shown around that point, at the game's clock scale 1: the clock
+# and labels where the shipped settings put them, with room for a shift either way. Anything
+# drawn beyond it widens the picture rather than being cut off.
+FRAME_LEFT, FRAME_RIGHT, FRAME_UP, FRAME_DOWN = 90.0, 45.0, 12.0, FONT_SIZE + 12.0
+
+# The game's font styles (SetFontStyle 0 to 3; the clock is printed in 0), each drawn in a font
+# that differs from the others, standing in for the game's own: what the legend calls it, and
+# its SVG font attributes.
+STYLES = {
+    0: ("monospace", 'font-family="DejaVu Sans Mono, monospace" font-weight="normal" '
+                     'font-style="normal"'),
+    1: ("bold serif", 'font-family="DejaVu Serif, serif" font-weight="bold" font-style="normal"'),
+    2: ("italic sans-serif", 'font-family="DejaVu Sans, sans-serif" font-weight="normal" '
+                             'font-style="italic"'),
+    3: ("bold italic monospace", 'font-family="DejaVu Sans Mono, monospace" font-weight="bold" '
+                                 'font-style="italic"'),
+}
+
+
+def style_of(number):
+    """The stand-in for one of the game's font styles; one the game does not have is drawn as
+    style 0, and the legend says so."""
+    if number in STYLES:
+        return STYLES[number]
+    return f"{STYLES[0][0]}, as for style 0", STYLES[0][1]
 
 
 def frame_calls(dll, ini, hours, minutes, scale):
@@ -41,12 +78,13 @@ def frame_calls(dll, ini, hours, minutes, scale):
         game = Game()
         game.windows.mounts[SCRIPTS] = folder
         game.load_plugin(dll, SCRIPTS + "\\halvdag.dll")
-        return game.frame(hours, minutes, (scale, scale), (255, 255, 255, 255), (200.0, 40.0))
+        return game.frame(hours, minutes, (scale, scale), (255, 255, 255, 255), (GAME_X, GAME_Y))
 
 
 def texts(calls):
-    """Each printed text with the scale, colour and outline in force when it was printed."""
-    scale, colour, outline = (1.0, 1.0), (255, 255, 255, 255), 0
+    """Each printed text with the scale, colour, outline and font style in force when it was
+    printed. A frame starts in style 0, the clock's."""
+    scale, colour, outline, style = (1.0, 1.0), (255, 255, 255, 255), 0, 0
     for call in calls:
         name, args = call[0], call[1:]
         if name == "SetScale":
@@ -55,34 +93,75 @@ def texts(calls):
             colour = args[0]
         elif name == "SetOutline":
             outline = args[0]
+        elif name == "SetFontStyle":
+            style = args[0]
         elif name == "Print":
             x, y, text = args
-            yield x, y, text, scale, colour, outline
+            yield x, y, text, scale, colour, outline, style
 
 
-def svg(calls, title):
+def legend(items):
+    """The legend's lines after the dashed mark's, as SVG and as their length in characters:
+    for each font style used, the texts printed in it (each once, sorted) and its stand-in, the
+    name itself drawn in that stand-in."""
+    styles = {}
+    for _, _, text, _, _, _, style in items:
+        names = styles.setdefault(style, [])
+        if text not in names:
+            names.append(text)
+    for style, names in styles.items():
+        name, font = style_of(style)
+        texts_in_it = ", ".join(sorted(names))
+        tail = f", standing in for the game's font style {style}"
+        yield (f"{escape(texts_in_it)}: <tspan {font}>{escape(name)}</tspan>{escape(tail)}",
+               len(f"{texts_in_it}: {name}{tail}"))
+
+
+def svg(calls, title, scale):
     items = list(texts(calls))
-    left = min(x - Game.width(text, scale[0]) for x, _, text, scale, _, _ in items) - 12
-    right = max(x for x, *_ in items) + 12
-    top = min(y for _, y, *_ in items) - 12
-    bottom = max(y + FONT_SIZE * scale[1] for _, y, _, scale, _, _ in items) + 12
-    lines = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{left:.2f} {top:.2f} '
-             f'{right - left:.2f} {bottom - top:.2f}" width="{3 * (right - left):.0f}" '
-             f'height="{3 * (bottom - top):.0f}">',
-             f"<title>{escape(title)}</title>",
-             f'<rect x="{left:.2f}" y="{top:.2f}" width="{right - left:.2f}" '
-             f'height="{bottom - top:.2f}" fill="{BACKGROUND}"/>']
-    for x, y, text, scale, (r, g, b, a), outline in items:
-        size = FONT_SIZE * scale[1]
-        stroke = (f' stroke="#000" stroke-width="{outline * 0.8 * scale[1]:.2f}" '
+    mark_top, mark_bottom = GAME_Y - 4 * scale, GAME_Y + (FONT_SIZE + 4) * scale
+    left = min([GAME_X - FRAME_LEFT * scale] +
+               [x - Game.width(text, s[0]) - 4 for x, _, text, s, *_ in items])
+    right = max([GAME_X + FRAME_RIGHT * scale] + [x + 4 for x, *_ in items])
+    top = min([GAME_Y - FRAME_UP * scale] + [y - 4 for _, y, *_ in items])
+    bottom = max([GAME_Y + FRAME_DOWN * scale] + [y + FONT_SIZE * s[1] + 4
+                                                  for _, y, _, s, *_ in items])
+    step = 1.5 * LEGEND_SIZE
+    first = "where the game ends the clock; [Clock] MoveRight shifts it from here"
+    lines = [(escape(first), len(first))] + list(legend(items))
+    # A monospace character is about 0.6 of the font size wide.
+    right = max(right, left + 2 * step + 0.61 * LEGEND_SIZE * max(length for _, length in lines))
+    legend_top = bottom
+    bottom = legend_top + step * (len(lines) + 0.6)
+
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{left:.2f} {top:.2f} '
+           f'{right - left:.2f} {bottom - top:.2f}" width="{3 * (right - left):.0f}" '
+           f'height="{3 * (bottom - top):.0f}">',
+           f"<title>{escape(title)}</title>",
+           f'<rect x="{left:.2f}" y="{top:.2f}" width="{right - left:.2f}" '
+           f'height="{bottom - top:.2f}" fill="{BACKGROUND}"/>',
+           f'<line id="game-clock-end" x1="{GAME_X:.3f}" y1="{mark_top:.3f}" x2="{GAME_X:.3f}" '
+           f'y2="{mark_bottom:.3f}" {MARK}/>']
+    for x, y, text, scale_xy, (r, g, b, a), outline, style in items:
+        size = FONT_SIZE * scale_xy[1]
+        stroke = (f' stroke="#000" stroke-width="{outline * 0.8 * scale_xy[1]:.2f}" '
                   f'paint-order="stroke"' if outline else "")
-        lines.append(
+        out.append(
             f'<text x="{x:.3f}" y="{y + 0.8 * size:.3f}" text-anchor="end" '
-            f'font-family="DejaVu Sans Mono, monospace" font-size="{size:.3f}" '
-            f'textLength="{Game.width(text, scale[0]):.3f}" lengthAdjust="spacingAndGlyphs" '
+            f'{style_of(style)[1]} font-size="{size:.3f}" '
+            f'textLength="{Game.width(text, scale_xy[0]):.3f}" lengthAdjust="spacingAndGlyphs" '
             f'fill="rgb({r},{g},{b})" fill-opacity="{a / 255:.3f}"{stroke}>{escape(text)}</text>')
-    lines.append("</svg>")
-    return "\n".join(lines) + "\n"
+    out.append(f'<line x1="{left:.2f}" y1="{legend_top:.3f}" x2="{right:.2f}" '
+               f'y2="{legend_top:.3f}" stroke="{LEGEND_COLOUR}" stroke-width="0.2"/>')
+    out.append(f'<line x1="{left + step / 2:.3f}" y1="{legend_top + 0.4 * step:.3f}" '
+               f'x2="{left + step / 2:.3f}" y2="{legend_top + 1.3 * step:.3f}" {MARK}/>')
+    for index, (line, _) in enumerate(lines):
+        out.append(f'<text class="legend" x="{left + step:.3f}" '
+                   f'y="{legend_top + step * (index + 1):.3f}" '
+                   f'font-family="DejaVu Sans Mono, monospace" font-size="{LEGEND_SIZE}" '
+                   f'fill="{LEGEND_COLOUR}">{line}</text>')
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
 
 
 def clock_time(text):
@@ -103,7 +182,7 @@ def parse_options(arguments):
     parser.add_argument("--time", type=clock_time, default="14:05",
                         help="the game's time, 24-hour HH:MM")
     parser.add_argument("--scale", type=float, default=1.0, help="the game's clock scale")
-    parser.add_argument("-o", "--output", default="clock.svg", help="the SVG file to write")
+    parser.add_argument("-o", "--output", default=DEFAULT_OUTPUT, help="the SVG file to write")
     # "--time -1:30" would be read as a second option: keep the value with its option, so that
     # it gets the same clear message as any other bad time.
     arguments = list(arguments)
@@ -123,6 +202,15 @@ def parse_options(arguments):
         what = "a folder" if os.path.isdir(options.ini) else "not found"
         parser.error(f"--ini {options.ini}: {what}; give the settings file itself")
     folder = os.path.dirname(os.path.abspath(options.output))
+    if options.output == DEFAULT_OUTPUT:
+        try:
+            os.makedirs(folder, exist_ok=True)  # build/ is there only once make has run
+        except OSError:
+            pass  # said below
+    if os.path.isdir(options.output):
+        parser.error(f"-o {options.output}: a folder; give the SVG file to write")
+    if os.path.exists(folder) and not os.path.isdir(folder):
+        parser.error(f"-o {options.output}: {folder} is a file, not a folder")
     if not os.path.isdir(folder):
         parser.error(f"-o {options.output}: the folder {folder} does not exist")
     if options.scale <= 0 or options.scale != options.scale or options.scale == float("inf"):
@@ -139,8 +227,13 @@ def main(arguments=None):
         parser.error(f"{options.dll} could not be run as the plugin: {error}")
     if not any(call[0] == "Print" for call in calls):
         parser.error(f"{options.dll} drew nothing: is it halvdag.dll?")
-    with open(options.output, "w") as file:
-        file.write(svg(calls, f"The game's clock at {hours:02d}:{minutes:02d} with halvdag"))
+    picture = svg(calls, f"The game's clock at {hours:02d}:{minutes:02d} with halvdag",
+                  options.scale)
+    try:
+        with open(options.output, "w") as file:
+            file.write(picture)
+    except OSError as error:  # a folder nobody may write in, a name too long, a full disk
+        parser.error(f"-o {options.output}: cannot write it ({error.strerror})")
     print(f"wrote {options.output}")
 
 

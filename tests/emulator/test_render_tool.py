@@ -2,8 +2,10 @@
 one clear error and exit status 2."""
 
 import os
+import shutil
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
 import pytest
 
@@ -31,6 +33,72 @@ def test_renders_the_clock_and_both_labels(dll_path, tmp_path):
            'paint-order="stroke">AM</text>' in picture
 
 
+def render(dll_path, tmp_path, settings, *arguments):
+    """The SVG text the tool draws for these settings."""
+    ini, output = tmp_path / "mine.ini", tmp_path / "clock.svg"
+    ini.write_text(settings)
+    result = run_tool("--dll", dll_path, "--ini", str(ini), "-o", str(output), *arguments)
+    assert result.returncode == 0, result.stderr
+    return output.read_text()
+
+
+SVG = "{http://www.w3.org/2000/svg}"
+
+
+def drawn(picture, text):
+    """The one text element drawing `text` in the game's picture (not the legend)."""
+    found = [element for element in ElementTree.fromstring(picture).iter(SVG + "text")
+             if element.text == text and element.get("class") != "legend"]
+    assert len(found) == 1, picture
+    return found[0]
+
+
+def font(element):
+    return tuple(element.get(name) for name in ("font-family", "font-weight", "font-style"))
+
+
+@pytest.mark.parametrize("move_right, scale, shift", [
+    pytest.param("-40", "1", -40.0, id="left"),
+    pytest.param("12.5", "2", 25.0, id="right, growing with the clock"),
+    pytest.param("-300", "1", -300.0, id="far beyond the usual frame"),
+])
+def test_clock_shift_shows_against_where_the_game_ends_the_clock(dll_path, tmp_path, move_right,
+                                                                  scale, shift):
+    pictures = [render(dll_path, tmp_path, f"[Clock]\nMoveRight={value}\n", "--scale", scale)
+                for value in ("0", move_right)]
+    assert pictures[0] != pictures[1]
+    ends = []
+    for picture in pictures:
+        root = ElementTree.fromstring(picture)
+        mark = root.find(f"{SVG}line[@id='game-clock-end']")
+        assert mark.get("x1") == mark.get("x2") == "200.000"  # where the game prints its clock
+        clock = drawn(picture, "02:05")
+        assert clock.get("text-anchor") == "end"
+        ends.append(float(clock.get("x")) - float(mark.get("x1")))
+        left = float(clock.get("x")) - float(clock.get("textLength"))
+        assert float(root.get("viewBox").split()[0]) < left  # the shifted clock is not cut off
+    assert ends == [0.0, pytest.approx(shift, abs=0.001)]
+
+
+def test_each_label_font_style_is_drawn_as_the_legend_says(dll_path, tmp_path):
+    label_fonts = []
+    for style in range(4):
+        picture = render(dll_path, tmp_path, f"[AMPM]\nFont={style}\n")
+        # Each legend line but the mark's starts with the texts drawn in one style.
+        legend = {"".join(line.itertext()): line
+                  for line in ElementTree.fromstring(picture).iter(SVG + "text")
+                  if line.get("class") == "legend"}
+        said, labels = next((said, line) for said, line in legend.items() if "AM, PM: " in said)
+        assert said.startswith("02:05, AM, PM: " if style == 0 else "AM, PM: ")
+        assert said.endswith(f"standing in for the game's font style {style}")
+        # The legend names the stand-in in the stand-in itself: both AM and PM are drawn in it.
+        assert font(drawn(picture, "AM")) == font(drawn(picture, "PM")) == \
+            font(labels.find(SVG + "tspan"))
+        label_fonts.append(font(drawn(picture, "AM")))
+        assert font(drawn(picture, "02:05")) == label_fonts[0]  # the clock keeps style 0
+    assert len(set(label_fonts)) == 4
+
+
 BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
 
 
@@ -45,13 +113,21 @@ BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
     pytest.param(["--time", "12:60"], f"'12:60' {BAD_TIME}", id="minute 60"),
     pytest.param(["--time", "-1:30"], f"'-1:30' {BAD_TIME}", id="negative hour"),
     pytest.param(["-o", "no-such-folder/clock.svg"], "the folder", id="no output folder"),
+    pytest.param(["-o", "folder"], "-o folder: a folder; give the SVG file to write", id="output is a folder"),
+    pytest.param(["-o", "not-a-dll.dll/clock.svg"], "not-a-dll.dll is a file, not a folder", id="output under a file"),
+    pytest.param(["-o", "x" * 300 + ".svg"], "cannot write it (File name too long)", id="output name too long"),
+    pytest.param(["-o", "read-only/clock.svg"], "cannot write it (Permission denied)", id="read-only folder",
+                 marks=pytest.mark.skipif(os.geteuid() == 0, reason="root may write in any folder")),
     pytest.param(["--scale", "-1"], "--scale -1.0: give a positive number", id="negative scale"),
 ])
 def test_bad_input_gives_one_clear_error(dll_path, tmp_path, arguments, message):
     (tmp_path / "folder").mkdir()
+    (tmp_path / "read-only").mkdir(mode=0o555)
     (tmp_path / "not-a-dll.dll").write_text("plain text\n")
     if "--dll" not in arguments:
         arguments = ["--dll", dll_path] + arguments
+    if "-o" not in arguments:  # so that a wrongly written picture shows here
+        arguments = arguments + ["-o", "clock.svg"]
     result = run_tool(*arguments, cwd=tmp_path)
     assert result.returncode == 2
     errors = [line for line in result.stderr.splitlines() if "error:" in line]
@@ -61,7 +137,22 @@ def test_bad_input_gives_one_clear_error(dll_path, tmp_path, arguments, message)
 
 
 def test_help_explains_every_option_and_its_default():
-    text = run_tool("--help").stdout
+    text = run_tool("--help", cwd=ROOT).stdout
     for option in ("--dll", "--ini", "--time", "--scale", "--output"):
         assert option in text
-    assert "(default: 14:05)" in text and "(default: clock.svg)" in text
+    assert "(default: 14:05)" in text and "(default: build/clock.svg)" in text
+
+
+def test_without_o_the_picture_goes_to_the_checkouts_build_folder(dll_path, tmp_path):
+    # A checkout of the tool alone, with no build/ yet, run from a folder outside it.
+    checkout = tmp_path / "checkout"
+    (checkout / "tools").mkdir(parents=True)
+    shutil.copy(TOOL, checkout / "tools")
+    (checkout / "tests").symlink_to(os.path.join(ROOT, "tests"))
+    elsewhere = tmp_path / "elsewhere"
+    elsewhere.mkdir()
+    result = subprocess.run([sys.executable, str(checkout / "tools" / "render_clock.py"),
+                             "--dll", dll_path], capture_output=True, text=True, cwd=elsewhere)
+    assert result.returncode == 0, result.stderr
+    assert ">02:05</text>" in (checkout / "build" / "clock.svg").read_text()
+    assert os.listdir(elsewhere) == []
