@@ -69,8 +69,9 @@ def main():
     source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     files = [(name, content(name, path)) for name, path in (pair.split("=", 1) for pair in pairs)]
     os.makedirs(dist, exist_ok=True)
-    for old in os.listdir(dist):  # the zip of a version built here before
-        if old.startswith("halvdag-") and old.endswith(".zip") and old != zip_name:
+    names = {name for name, _ in files} | {zip_name, "SHA256SUMS"}
+    for old in os.listdir(dist):  # what an earlier version built here left: another zip, a
+        if old not in names:      # file since renamed
             os.remove(os.path.join(dist, old))
     for name, data in files:
         write_if_changed(os.path.join(dist, name), data)

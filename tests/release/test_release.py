@@ -3,13 +3,18 @@
 import hashlib
 import os
 import re
+import sys
 import zipfile
 
 import pefile
+import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DIST = os.path.join(ROOT, "dist")
-TEXT_FILES = ["README.txt", "halvdag.ini", "LICENSE.txt", "CHANGELOG.txt"]
+TEXT_FILES = ["halvdag.ini", "halvdag-readme.txt", "halvdag-changes.txt", "halvdag-license.txt"]
+sys.path.insert(0, os.path.join(ROOT, "cmake"))
+
+import player_changes  # noqa: E402
 
 
 def project_version():
@@ -28,8 +33,10 @@ def release_zip():
 
 def test_zip_holds_the_tested_dll_and_the_player_files_with_windows_line_endings():
     with release_zip() as archive:
+        # Every name is ours: unpacked into a folder other mods share, nothing is overwritten.
         assert archive.namelist() == ["halvdag.dll", "halvdag-check.exe", "halvdag.ini",
-                                      "README.txt", "LICENSE.txt", "CHANGELOG.txt"]
+                                      "halvdag-readme.txt", "halvdag-changes.txt",
+                                      "halvdag-license.txt"]
         for name in ("halvdag.dll", "halvdag-check.exe"):
             assert archive.read(name) == read(os.path.join(DIST, name)), name
         for name in TEXT_FILES:
@@ -38,12 +45,36 @@ def test_zip_holds_the_tested_dll_and_the_player_files_with_windows_line_endings
             assert text == read(os.path.join(DIST, name)), name
         assert archive.read("halvdag.ini").replace(b"\r\n", b"\n") == \
             read(os.path.join(ROOT, "package", "halvdag.ini")).replace(b"\r\n", b"\n")
-        assert archive.read("LICENSE.txt").replace(b"\r\n", b"\n") == \
+        assert archive.read("halvdag-license.txt").replace(b"\r\n", b"\n") == \
             read(os.path.join(ROOT, "LICENSE"))
-        readme = archive.read("README.txt").decode()
+        readme = archive.read("halvdag-readme.txt").decode()
         assert f"halvdag {project_version()}" in readme
-        assert "CHANGELOG.txt" in readme and "LICENSE.txt" in readme
-        assert "halvdag-check.exe" in readme
+        # The read-me names every file of ours, in its list and in the uninstall steps.
+        uninstall = readme[readme.index("\r\nUninstall\r\n"):readme.index("\r\nIf nothing")]
+        for name in archive.namelist():
+            assert readme.count(name) >= 2 and name in uninstall, name
+
+
+def test_players_change_list_is_the_changelogs_players_part_in_plain_text():
+    changelog = read(os.path.join(ROOT, "CHANGELOG.md")).decode()
+    with release_zip() as archive:
+        changes = archive.read("halvdag-changes.txt").decode()
+    assert changes == player_changes.player_text(changelog)
+    assert changes.startswith("halvdag: what changed for players")
+    assert f"\r\n{project_version()} (" in changes
+    assert "Unreleased" not in changes
+    assert not re.search(r"`|\]\(|\*\*|^#", changes, re.M), "Markdown in the players' list"
+    assert all(len(line) <= 78 for line in changes.splitlines())
+
+
+@pytest.mark.parametrize("markdown, says", [
+    ("## [1.0.0] - 2026-01-01\n### For players\n- set `Size` to 1\n", "CHANGELOG.md:3"),
+    ("## [1.0.0] - 2026-01-01\n### For players\n- see [the guide](x)\n", "CHANGELOG.md:3"),
+    ("## [1.0.0] - 2026-01-01\n### Added\n- something\n", "no \"For players\" part in 1.0.0"),
+])
+def test_players_change_list_refuses_markdown_and_missing_parts(markdown, says):
+    with pytest.raises(ValueError, match=re.escape(says)):
+        player_changes.player_text(markdown)
 
 
 def test_check_program_runs_on_a_plain_windows():
@@ -87,7 +118,8 @@ def test_one_version_and_the_licence_in_both_programs_the_readme_and_the_changel
         major, minor, patch = (int(part) for part in version.split("."))
         assert (fixed.FileVersionMS, fixed.FileVersionLS) == ((major << 16) | minor, patch << 16)
         assert pe.FILE_HEADER.TimeDateStamp == 0, "a link time makes every build different"
-    assert f"halvdag-{version}-win32.zip" in read(os.path.join(ROOT, "README.md")).decode()
+    # The version is set once; a copy typed into the README would go stale.
+    assert version not in read(os.path.join(ROOT, "README.md")).decode()
     changelog = read(os.path.join(ROOT, "CHANGELOG.md")).decode()
     assert "## [Unreleased]" in changelog
     assert re.search(rf"^## \[{re.escape(version)}\] - \d{{4}}-\d\d-\d\d$", changelog, re.M)

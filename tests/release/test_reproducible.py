@@ -30,6 +30,17 @@ def snapshot(folder):
             for name in sorted(os.listdir(dist))}
 
 
+def written_times(folder):
+    """Every file of the clone but git's own, with the time it was last written."""
+    times = {}
+    for parent, folders, files in os.walk(folder):
+        folders[:] = [name for name in folders if name != ".git"]
+        for name in files:
+            path = os.path.join(parent, name)
+            times[path] = os.stat(path).st_mtime_ns
+    return times
+
+
 @pytest.fixture(scope="module")
 def clones(tmp_path_factory):
     if not os.path.isdir(os.path.join(ROOT, ".git")):
@@ -52,10 +63,12 @@ def test_two_clean_builds_give_identical_bytes(clones):
         assert first[name][1] == second[name][1], f"{name} differs between the two builds"
 
 
-def test_second_make_changes_nothing_and_says_little(clones):
-    before = snapshot(clones[0])
+def test_second_make_writes_nothing_and_says_little(clones):
+    before, times = snapshot(clones[0]), written_times(clones[0])
     result = make(clones[0], "022")
     assert result.returncode == 0
     lines = (result.stdout + result.stderr).splitlines()
     assert len(lines) <= 4, lines
     assert snapshot(clones[0]) == before
+    after = written_times(clones[0])
+    assert [path for path in after if after[path] != times.get(path)] == [], "written again"
