@@ -116,13 +116,13 @@ BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
     pytest.param(["-o", "folder"], "-o folder: a folder; give the SVG file to write", id="output is a folder"),
     pytest.param(["-o", "not-a-dll.dll/clock.svg"], "not-a-dll.dll is a file, not a folder", id="output under a file"),
     pytest.param(["-o", "x" * 300 + ".svg"], "cannot write it (File name too long)", id="output name too long"),
-    pytest.param(["-o", "read-only/clock.svg"], "cannot write it (Permission denied)", id="read-only folder",
-                 marks=pytest.mark.skipif(os.geteuid() == 0, reason="root may write in any folder")),
+    # Even root may not create files in /sys, so this case runs as any user.
+    pytest.param(["-o", "/sys/clock.svg"], "-o /sys/clock.svg: cannot write it (",
+                 id="folder nobody may write in"),
     pytest.param(["--scale", "-1"], "--scale -1.0: give a positive number", id="negative scale"),
 ])
 def test_bad_input_gives_one_clear_error(dll_path, tmp_path, arguments, message):
     (tmp_path / "folder").mkdir()
-    (tmp_path / "read-only").mkdir(mode=0o555)
     (tmp_path / "not-a-dll.dll").write_text("plain text\n")
     if "--dll" not in arguments:
         arguments = ["--dll", dll_path] + arguments
