@@ -60,16 +60,18 @@ uint8_t HeldModifiers()
            (IsDown(VK_MENU) ? kModifierAlt : 0);
 }
 
-}  // namespace
-
+// The one way the file is read, on the first draw, the reload key and a save alike: every key
+// again. Stamped before reading, so that a save landing during the read shows as a change at
+// the next look.
 void ReloadSettings()
 {
-    // Stamped before reading: a save that lands during the read shows as a change next look.
     clockState.loadedStamp = StampOf(clockState.settingsPath);
     clockState.changeSeen = false;
     clockState.lastLookTick = GetTickCount();
     LoadSettings();
 }
+
+}  // namespace
 
 bool EnsureSettingsReady()
 {

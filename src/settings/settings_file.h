@@ -16,6 +16,3 @@ void PollReloadKey();
 // Reloads the settings once a save of the file has settled: at most two looks a second at its
 // time and size, never opening it, and a read only when two looks agree.
 void PollSavedFile();
-
-// The one way the file is read: every key again, noting how the file looked just before.
-void ReloadSettings();
