@@ -49,6 +49,16 @@ def counts(junit_path):
     return total - failed - skipped, failed, skipped
 
 
+def run_in_test_pc():
+    """The [wine] cases in the test PC; returns its exit status and how long it took."""
+    print("\nThe Wine layer's [wine] cases, in the test PC (an emulated x86-64 PC):", flush=True)
+    if os.path.exists(GUEST_REPORT):
+        os.remove(GUEST_REPORT)  # only this run's report may count
+    started = time.monotonic()
+    run = subprocess.run([os.path.join(ROOT, "scripts", "vm", "wine-layer.sh")], cwd=ROOT)
+    return run.returncode, time.monotonic() - started
+
+
 def main():
     layers = [layer for layer in PYTEST_LAYERS if os.path.isdir(os.path.join(ROOT, layer))]
     way = wine_layer_way()
@@ -64,36 +74,34 @@ def main():
         pytest = subprocess.run([sys.executable, "-m", "pytest", "-v", "-rs", "-p",
                                  "no:cacheprovider", "-o", "junit_logging=no", "--junitxml",
                                  pytest_report, *layers], cwd=ROOT, env=env)
-        runs = [ctest, pytest]
-        report_paths = [ctest_report, pytest_report]
-        if way == "emulated PC":
-            print("\nThe Wine layer's [wine] cases, in the test PC (an emulated x86-64 PC):",
-                  flush=True)
-            if os.path.exists(GUEST_REPORT):
-                os.remove(GUEST_REPORT)  # only this run's report may count
-            started = time.monotonic()
-            runs.append(subprocess.run([os.path.join(ROOT, "scripts", "vm", "wine-layer.sh")],
-                                       cwd=ROOT))
-            way += f" (QEMU, scripts/vm/), {time.monotonic() - started:.0f} s"
-            report_paths.append(GUEST_REPORT)
+        statuses = [ctest.returncode, pytest.returncode]
+        pytest_reports = [pytest_report]
+        if way == "native":
+            way = "ran natively"
+        elif way == "emulated PC":
+            status, seconds = run_in_test_pc()
+            statuses.append(status)
+            pytest_reports.append(GUEST_REPORT)
+            way = f"ran in an emulated PC (QEMU, scripts/vm/), {seconds:.0f} s"
         totals = [0, 0, 0]
-        reasons = []
-        for report in report_paths:
+        reasons = set()
+        for report in [ctest_report, *pytest_reports]:
             if os.path.exists(report):
                 totals = [a + b for a, b in zip(totals, counts(report))]
-                reasons += skip_reasons(report) if report != ctest_report else []
+        for report in pytest_reports:
+            if os.path.exists(report):
+                reasons.update(skip_reasons(report))
     passed, failed, skipped = totals
-    broken = any(run.returncode != 0 for run in runs)
+    broken = any(status != 0 for status in statuses)
     if broken and failed == 0:
         failed = 1  # a runner failed without a report: never let that read as a pass
     print()
-    for reason in sorted(set(reasons)):  # a layer that did not run must never pass for one that did
+    for reason in sorted(reasons):  # a layer that did not run must never pass for one that did
         print("NOT RUN:", reason.removeprefix("Skipped: "))
     if way != "skipped":  # a skipped layer says so above, as NOT RUN
-        print(f"Wine layer: ran {'natively' if way == 'native' else 'in an ' + way}")
+        print("Wine layer:", way)
     print(f"total: {passed} passed, {failed} failed, {skipped} skipped")
     return 1 if broken else 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

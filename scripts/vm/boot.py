@@ -27,6 +27,8 @@ def qemu_command(image, share, job, writable):
     cmdline = ["console=ttyS0", "root=/dev/vda", "rw", "init=/sbin/halvdag-init", "quiet",
                "loglevel=3", "fsck.mode=skip", "panic=-1", f"halvdag.share={share}",
                f"halvdag.job={job}"]
+    # QEMU's default CPU model on purpose: with -cpu max, Debian 12's QEMU made every 32-bit
+    # Wine program die in a kernel oops (a page fault on its iret back to user mode).
     return ["qemu-system-x86_64", "-accel", "tcg,thread=multi", "-smp", "2", "-m", "2048",
             "-nodefaults", "-no-reboot", "-display", "none",
             "-serial", "stdio", "-monitor", "none", "-nic", "none",

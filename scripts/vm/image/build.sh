@@ -13,8 +13,8 @@ packages="wine wine32:i386 wine64 binutils python3-pytest python3-pefile python3
           python3-distutils linux-image-amd64 kmod"
 
 # Debian's own archive, as this machine's apt sources name it.
-mirror=${HALVDAG_VM_MIRROR:-$(grep -rhoE 'https?://[^ ]*/debian/?( |$)' /etc/apt/sources.list \
-    /etc/apt/sources.list.d/ 2>/dev/null | head -n 1 | tr -d ' ')}
+mirror=${HALVDAG_VM_MIRROR:-$(cat /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null |
+    grep -v '^[[:space:]]*#' | grep -oE 'https?://[^ ]*/debian/?( |$)' | head -n 1 | tr -d ' ')}
 mirror=${mirror:-http://deb.debian.org/debian}
 
 started=$(date +%s)

@@ -2,7 +2,8 @@
 # Runs in the test PC while its image is built: makes the 32-bit Wine prefix that every test run
 # starts from (as a snapshot of the image, so it stays as made here), without Mono or Gecko.
 set -eu
-export WINEPREFIX=/opt/halvdag/wine-prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+export WINEPREFIX=/opt/halvdag/wine-prefix WINEARCH=win32 WINEDEBUG=-all \
+    WINEDLLOVERRIDES=mscoree,mshtml=
 mkdir -p "$(dirname "$WINEPREFIX")"
 started=$(date +%s)
 wine wineboot --init >/dev/null 2>&1 </dev/null
