@@ -15,8 +15,13 @@ started=$(date +%s)
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1
 echo "Wine started in $(( $(date +%s) - started )) s"
-/usr/bin/python3 -m pytest -v -rs --color=no -p no:cacheprovider -o junit_logging=no \
-    --junitxml build/vm/wine-junit.xml tests/wine
-status=$?
+# Through a pipe, not straight to the console, so that pytest writes plain lines as for a log
+# (no colours, no progress redrawn in place); unbuffered, so that they stream as they come.
+{
+    PYTHONUNBUFFERED=1 /usr/bin/python3 -m pytest -v -rs -p no:cacheprovider \
+        -o junit_logging=no --junitxml build/vm/wine-junit.xml tests/wine
+    echo $? >/tmp/pytest-status
+} 2>&1 | cat
+status=$(cat /tmp/pytest-status)
 wineserver -k
 exit $status

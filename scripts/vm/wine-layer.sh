@@ -4,7 +4,7 @@
 # with this checkout shared into it at the same path. Build the DLL and the test host first
 # (make test does). The guest's output streams here; its JUnit report is
 # build/vm/wine-junit.xml; the exit status is the tests' own, or 1 when the image could not be
-# built or the guest hung and was stopped.
+# built or the guest was stopped after HALVDAG_VM_TIMEOUT seconds (20 minutes unless set).
 set -eu
 cd "$(dirname "$0")/../.."
 scripts/install-deps.sh vm
