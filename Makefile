@@ -1,8 +1,11 @@
 # Thin wrapper over the CMake presets.
 #   make          installs what is missing and builds dist/: the DLL, its settings file, the
 #                 release zip and SHA256SUMS
-#   make test     also builds the native tests and runs every test
-#   make bench    what one frame costs inside the DLL (emulated) and in time (under Wine)
+#   make test     also builds the native tests and runs every test; the Wine layer runs in an
+#                 emulated PC where this machine cannot run 32-bit programs (scripts/vm/), and
+#                 HALVDAG_SKIP_WINE=1 skips it
+#   make bench    what one frame costs inside the DLL (emulated) and in time (under Wine, only
+#                 where this machine runs 32-bit programs)
 #   make pictures the README's pictures, from the built DLL
 #   make render-clock ARGS="--ini my.ini --time 14:05 -o clock.svg"
 .PHONY: all test bench pictures render-clock clean

@@ -1,22 +1,31 @@
 #!/bin/sh
 # Installs the Debian packages that the build ("build"), the picture and benchmark tools
-# ("tools") or the tests ("test") need, and returns at once when they are all present. On a
-# machine that runs 32-bit programs the tests also get Wine's 32-bit side, for the Wine layer.
+# ("tools"), the tests ("test") or the test PC ("vm", scripts/vm/) need, and returns at once when
+# they are all present. For the Wine layer, the tests also get Wine's 32-bit side on a machine
+# that runs 32-bit programs, and the test PC's packages on one that cannot (unless
+# HALVDAG_SKIP_WINE=1 skips that layer).
 set -eu
 cd "$(dirname "$0")/.."
 
 build="cmake make g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libfast-float-dev python3"
-tools="$build python3-pefile python3-unicorn"
+# Debian 12's python3-unicorn imports distutils without depending on it.
+tools="$build python3-pefile python3-unicorn python3-distutils"
+vm="qemu-system-x86 debootstrap e2fsprogs util-linux"
 case "${1:-build}" in
     build) packages="$build" ;;
     tools) packages="$tools" ;;
     test) packages="$tools g++ libgtest-dev python3-pytest" ;;
-    *) echo "usage: $0 [build|tools|test]" >&2; exit 2 ;;
+    vm) packages="$vm" ;;
+    *) echo "usage: $0 [build|tools|test|vm]" >&2; exit 2 ;;
 esac
 wine=""
-if [ "${1:-build}" = test ] && scripts/can-run-32bit.sh >/dev/null; then
-    wine="wine wine32:i386"
-    packages="$packages $wine"
+if [ "${1:-build}" = test ] && [ "${HALVDAG_SKIP_WINE:-}" != 1 ]; then
+    if scripts/can-run-32bit.sh >/dev/null; then
+        wine="wine wine32:i386"
+        packages="$packages $wine"
+    else
+        packages="$packages $vm"
+    fi
 fi
 
 missing=""

@@ -3,10 +3,12 @@
     /usr/bin/python3 tests/run_all.py
 
 1. CTest: the native unit tests, one line per GoogleTest case, and the check of the built DLL.
-2. pytest: the DLL in the emulated game, the release, and the DLL under Wine (skipped, with the
-   reason, where this machine cannot run 32-bit programs), one line per case.
+2. pytest: the DLL in the emulated game, the release, and the DLL under Wine, one line per case.
+3. Where this machine cannot run 32-bit programs, the Wine layer's [wine] cases in the test PC,
+   an emulated PC that can (scripts/vm/wine-layer.sh; the first run builds its image).
 
-Exits non-zero if anything failed. Run one layer alone with `ctest --preset native` or
+HALVDAG_SKIP_WINE=1 skips the [wine] cases, for a quick loop; the summary says so. Exits non-zero
+if anything failed. Run one layer alone with `ctest --preset native` or
 `/usr/bin/python3 -m pytest tests/emulator` (or tests/release, tests/wine).
 """
 
@@ -14,10 +16,21 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ElementTree
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PYTEST_LAYERS = ["tests/emulator", "tests/release", "tests/wine"]
+GUEST_REPORT = os.path.join(ROOT, "build", "vm", "wine-junit.xml")
+
+
+def wine_layer_way():
+    """How the Wine layer's [wine] cases run here: "native", "emulated PC" or "skipped"."""
+    if os.environ.get("HALVDAG_SKIP_WINE") == "1":
+        return "skipped"
+    probe = subprocess.run([os.path.join(ROOT, "scripts", "can-run-32bit.sh")],
+                           capture_output=True)
+    return "native" if probe.returncode == 0 else "emulated PC"
 
 
 def skip_reasons(junit_path):
@@ -36,8 +49,22 @@ def counts(junit_path):
     return total - failed - skipped, failed, skipped
 
 
+def run_in_test_pc():
+    """The [wine] cases in the test PC; returns its exit status and how long it took."""
+    print("\nThe Wine layer's [wine] cases, in the test PC (an emulated x86-64 PC):", flush=True)
+    if os.path.exists(GUEST_REPORT):
+        os.remove(GUEST_REPORT)  # only this run's report may count
+    started = time.monotonic()
+    run = subprocess.run([os.path.join(ROOT, "scripts", "vm", "wine-layer.sh")], cwd=ROOT)
+    return run.returncode, time.monotonic() - started
+
+
 def main():
     layers = [layer for layer in PYTEST_LAYERS if os.path.isdir(os.path.join(ROOT, layer))]
+    way = wine_layer_way()
+    env = dict(os.environ)
+    if way == "emulated PC":
+        env["HALVDAG_RUNNERS"] = "emulated"  # the [wine] cases run in the test PC instead
     with tempfile.TemporaryDirectory() as reports:
         ctest_report = os.path.join(reports, "ctest.xml")
         pytest_report = os.path.join(reports, "pytest.xml")
@@ -46,22 +73,35 @@ def main():
         print(flush=True)
         pytest = subprocess.run([sys.executable, "-m", "pytest", "-v", "-rs", "-p",
                                  "no:cacheprovider", "-o", "junit_logging=no", "--junitxml",
-                                 pytest_report, *layers], cwd=ROOT)
+                                 pytest_report, *layers], cwd=ROOT, env=env)
+        statuses = [ctest.returncode, pytest.returncode]
+        pytest_reports = [pytest_report]
+        if way == "native":
+            way = "ran natively"
+        elif way == "emulated PC":
+            status, seconds = run_in_test_pc()
+            statuses.append(status)
+            pytest_reports.append(GUEST_REPORT)
+            way = f"ran in an emulated PC (QEMU, scripts/vm/), {seconds:.0f} s"
         totals = [0, 0, 0]
-        for report in (ctest_report, pytest_report):
+        reasons = set()
+        for report in [ctest_report, *pytest_reports]:
             if os.path.exists(report):
                 totals = [a + b for a, b in zip(totals, counts(report))]
-        reasons = skip_reasons(pytest_report) if os.path.exists(pytest_report) else []
+        for report in pytest_reports:
+            if os.path.exists(report):
+                reasons.update(skip_reasons(report))
     passed, failed, skipped = totals
-    broken = ctest.returncode != 0 or pytest.returncode != 0
+    broken = any(status != 0 for status in statuses)
     if broken and failed == 0:
         failed = 1  # a runner failed without a report: never let that read as a pass
     print()
-    for reason in reasons:  # a layer that did not run must never pass for one that did
+    for reason in sorted(reasons):  # a layer that did not run must never pass for one that did
         print("NOT RUN:", reason.removeprefix("Skipped: "))
+    if way != "skipped":  # a skipped layer says so above, as NOT RUN
+        print("Wine layer:", way)
     print(f"total: {passed} passed, {failed} failed, {skipped} skipped")
     return 1 if broken else 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -4,7 +4,9 @@ Usage: /usr/bin/python3 tests/wine/bench.py [draws]
 
 Runs the host twice: once with the shipped DLL and its shipped settings loaded, once without,
 each timing the same number of clock draws with recording off, and prints both and the
-difference. A benchmark, not a test: the figures depend on the machine.
+difference. A benchmark, not a test: the figures depend on the machine. Runs only where this
+machine runs 32-bit programs itself: in the emulated PC that make test uses elsewhere, a time
+per draw would measure the emulator, not the plugin.
 """
 
 import os
@@ -21,7 +23,8 @@ import host_runner  # noqa: E402
 def main():
     draws = int(sys.argv[1]) if len(sys.argv) > 1 else 200000
     if conftest.WINE_CANNOT_RUN:
-        print(f"Wine bench skipped: {conftest.WINE_CANNOT_RUN}")
+        print(f"Wine bench not run: {conftest.WINE_CANNOT_RUN}; timed in an emulated PC it "
+              "would measure the emulator (the instruction counts above hold everywhere)")
         return 0
     with tempfile.TemporaryDirectory() as folder:
         shutil.copy(os.path.join(host_runner.ROOT, "dist", "halvdag.dll"), folder)

@@ -1,5 +1,10 @@
 """The test host runs under Wine where this machine can run 32-bit programs, and in the emulated
-process everywhere. A Wine case that cannot run is skipped with the reason, never passed."""
+process everywhere. A Wine case that cannot run is skipped with the reason, never passed.
+
+HALVDAG_RUNNERS (a comma-separated list of "wine" and "emulated", both by default) picks the
+runners the cases are made for: where this machine cannot run 32-bit programs, make test runs the
+emulated cases here and the Wine ones in the test PC (scripts/vm/), each side only its own, so
+that no case is counted twice. HALVDAG_SKIP_WINE=1 skips the Wine cases, saying so."""
 
 import os
 import shutil
@@ -25,6 +30,8 @@ def why_wine_cannot_run():
 
 
 WINE_CANNOT_RUN = why_wine_cannot_run()
+RUNNERS = os.environ.get("HALVDAG_RUNNERS", "wine,emulated").split(",")
+assert RUNNERS and set(RUNNERS) <= {"wine", "emulated"}, f"HALVDAG_RUNNERS={RUNNERS}"
 
 
 class Host:
@@ -43,10 +50,13 @@ class Host:
         return run
 
 
-@pytest.fixture(params=["wine", "emulated"])
+@pytest.fixture(params=RUNNERS)
 def runner(request):
+    if request.param == "wine" and os.environ.get("HALVDAG_SKIP_WINE") == "1":
+        pytest.skip("Wine layer skipped: HALVDAG_SKIP_WINE=1 is set")
     if request.param == "wine" and WINE_CANNOT_RUN:
-        pytest.skip(f"Wine layer skipped: {WINE_CANNOT_RUN}")
+        pytest.skip(f"Wine layer skipped: {WINE_CANNOT_RUN} (make test runs it in an "
+                    "emulated PC)")
     if request.param == "wine" and shutil.which("wine") is None:
         pytest.fail("this machine runs 32-bit programs but wine is missing: "
                     "scripts/install-deps.sh test installs it")

@@ -18,7 +18,8 @@ import console_program  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HOST = os.path.join(ROOT, "build", "dll", "wine-host.exe")
-PREFIX = os.path.join(ROOT, "build", "wine-prefix")  # Wine's own, kept out of the user's
+# Wine's own prefix, kept out of the user's; the test PC names the one made with its image.
+PREFIX = os.environ.get("HALVDAG_WINE_PREFIX") or os.path.join(ROOT, "build", "wine-prefix")
 CLOCK_BUFFER = 0xC71100
 SITES = {"format": 0x58EBAF, "scale": 0x58EB4E, "colour": 0x58EBDD, "print": 0x58EC21}
 
