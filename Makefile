@@ -3,11 +3,12 @@
 #                 release zip and SHA256SUMS
 #   make test     also builds the native tests and runs every test; the Wine layer runs in an
 #                 emulated PC where this machine cannot run 32-bit programs (scripts/vm/), and
-#                 HALVDAG_SKIP_WINE=1 skips it
+#                 HALVDAG_SKIP_WINE=1 skips it. LAYERS="native emulator release wine" (any of
+#                 them) runs only those layers, after the same build
 #   make bench    what one frame costs inside the DLL (emulated) and in time (under Wine, only
 #                 where this machine runs 32-bit programs)
 #   make pictures the README's pictures, from the built DLL
-#   make render-clock ARGS="--ini my.ini --time 14:05 -o clock.svg"
+#   make render-clock ARGS="--ini build/my.ini --time 14:05"   (writes build/clock.svg)
 .PHONY: all test bench pictures render-clock clean
 MAKEFLAGS += --no-print-directory
 
@@ -22,7 +23,7 @@ test: all
 	@cmake --build --preset dll --target wine-host
 	@test -f build/native/CMakeCache.txt || cmake --preset native
 	@cmake --build --preset native -j 2
-	@/usr/bin/python3 tests/run_all.py
+	@/usr/bin/python3 tests/run_all.py $(LAYERS)
 
 bench: all
 	@scripts/install-deps.sh test

@@ -1,26 +1,29 @@
-"""Runs every test layer and ends with one line that counts them all.
+"""Runs every test layer, or the layers named, and ends with one line that counts them all.
 
-    /usr/bin/python3 tests/run_all.py
+    /usr/bin/python3 tests/run_all.py [native] [emulator] [release] [wine]
 
-1. CTest: the native unit tests, one line per GoogleTest case, and the check of the built DLL.
-2. pytest: the DLL in the emulated game, the release, and the DLL under Wine, one line per case.
+1. native: CTest, the native unit tests, one line per GoogleTest case, and the check of the
+   built DLL.
+2. emulator, release, wine: pytest, the DLL in the emulated game, the release, and the DLL
+   under Wine, one line per case.
 3. Where this machine cannot run 32-bit programs, the Wine layer's [wine] cases in the test PC,
    an emulated PC that can (scripts/vm/wine-layer.sh; the first run builds its image).
 
+`make test` builds everything first and runs them all; `make test LAYERS=emulator` runs one.
 HALVDAG_SKIP_WINE=1 skips the [wine] cases, for a quick loop; the summary says so. Exits non-zero
-if anything failed. Run one layer alone with `ctest --preset native` or
-`/usr/bin/python3 -m pytest tests/emulator` (or tests/release, tests/wine).
+if anything failed. The reports are kept in build/reports/.
 """
 
 import os
+import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PYTEST_LAYERS = ["tests/emulator", "tests/release", "tests/wine"]
+LAYERS = ["native", "emulator", "release", "wine"]
+REPORTS = os.path.join(ROOT, "build", "reports")
 GUEST_REPORT = os.path.join(ROOT, "build", "vm", "wine-junit.xml")
 
 
@@ -60,37 +63,46 @@ def run_in_test_pc():
 
 
 def main():
-    layers = [layer for layer in PYTEST_LAYERS if os.path.isdir(os.path.join(ROOT, layer))]
-    way = wine_layer_way()
+    chosen = sys.argv[1:] or LAYERS
+    unknown = [layer for layer in chosen if layer not in LAYERS]
+    if unknown:
+        sys.exit(f"run_all.py: no layer {', '.join(unknown)}; the layers are {', '.join(LAYERS)}")
+    pytest_layers = [f"tests/{layer}" for layer in LAYERS[1:] if layer in chosen]
+    way = wine_layer_way() if "wine" in chosen else "not chosen"
     env = dict(os.environ)
     if way == "emulated PC":
         env["HALVDAG_RUNNERS"] = "emulated"  # the [wine] cases run in the test PC instead
-    with tempfile.TemporaryDirectory() as reports:
-        ctest_report = os.path.join(reports, "ctest.xml")
-        pytest_report = os.path.join(reports, "pytest.xml")
-        ctest = subprocess.run(["ctest", "--preset", "native", "--output-junit", ctest_report],
-                               cwd=ROOT)
+    shutil.rmtree(REPORTS, ignore_errors=True)  # only this run's reports may count
+    os.makedirs(REPORTS)
+    ctest_report = os.path.join(REPORTS, "ctest.xml")
+    pytest_report = os.path.join(REPORTS, "pytest.xml")
+    statuses, pytest_reports = [], []
+    if "native" in chosen:
+        statuses.append(subprocess.run(["ctest", "--preset", "native", "--output-junit",
+                                        ctest_report], cwd=ROOT).returncode)
         print(flush=True)
-        pytest = subprocess.run([sys.executable, "-m", "pytest", "-v", "-rs", "-p",
-                                 "no:cacheprovider", "-o", "junit_logging=no", "--junitxml",
-                                 pytest_report, *layers], cwd=ROOT, env=env)
-        statuses = [ctest.returncode, pytest.returncode]
-        pytest_reports = [pytest_report]
-        if way == "native":
-            way = "ran natively"
-        elif way == "emulated PC":
-            status, seconds = run_in_test_pc()
-            statuses.append(status)
-            pytest_reports.append(GUEST_REPORT)
-            way = f"ran in an emulated PC (QEMU, scripts/vm/), {seconds:.0f} s"
-        totals = [0, 0, 0]
-        reasons = set()
-        for report in [ctest_report, *pytest_reports]:
-            if os.path.exists(report):
-                totals = [a + b for a, b in zip(totals, counts(report))]
-        for report in pytest_reports:
-            if os.path.exists(report):
-                reasons.update(skip_reasons(report))
+    if pytest_layers:
+        # Skip reasons are printed once each below, not once per test file.
+        statuses.append(subprocess.run([sys.executable, "-m", "pytest", "-v", "-p",
+                                        "no:cacheprovider", "-o", "junit_logging=no",
+                                        "--junitxml", pytest_report, *pytest_layers],
+                                       cwd=ROOT, env=env).returncode)
+        pytest_reports.append(pytest_report)
+    if way == "native":
+        way = "ran natively"
+    elif way == "emulated PC":
+        status, seconds = run_in_test_pc()
+        statuses.append(status)
+        pytest_reports.append(GUEST_REPORT)
+        way = f"ran in an emulated PC (QEMU, scripts/vm/), {seconds:.0f} s"
+    totals = [0, 0, 0]
+    reasons = set()
+    for report in [ctest_report, *pytest_reports]:
+        if os.path.exists(report):
+            totals = [a + b for a, b in zip(totals, counts(report))]
+    for report in pytest_reports:
+        if os.path.exists(report):
+            reasons.update(skip_reasons(report))
     passed, failed, skipped = totals
     broken = any(status != 0 for status in statuses)
     if broken and failed == 0:
@@ -98,10 +110,13 @@ def main():
     print()
     for reason in sorted(reasons):  # a layer that did not run must never pass for one that did
         print("NOT RUN:", reason.removeprefix("Skipped: "))
-    if way != "skipped":  # a skipped layer says so above, as NOT RUN
+    if way not in ("skipped", "not chosen"):  # a skipped layer says so above, as NOT RUN
         print("Wine layer:", way)
+    if chosen != LAYERS:
+        print("Layers run:", ", ".join(chosen))
     print(f"total: {passed} passed, {failed} failed, {skipped} skipped")
     return 1 if broken else 0
+
 
 if __name__ == "__main__":
     sys.exit(main())

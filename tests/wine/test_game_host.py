@@ -46,9 +46,11 @@ def test_install_rewrites_only_the_four_calls(host, plugins, dll_path, protectio
         assert opcode == 0xE8 and base <= site + 5 + displacement < base + size, hex(site)
     changed = {i for i in range(len(before)) if before[i] != after[i]}
     assert changed <= {site - CLOCK_START + 1 + i for site in SITES.values() for i in range(4)}
-    # Every page has the protection it had before, whatever that was.
+    # Every page has the protection it had before, whatever that was. (Windows reports an
+    # image's page made execute-read-write as execute-write-copy.)
     assert run.protections[:5] == run.protections[5:]
-    assert run.protections[0] == f"{CLOCK_PAGE:08x} {protection:x}"
+    reported = {0x20: {"20"}, 0x40: {"40", "80"}}[protection]
+    assert run.protections[0].split()[1] in reported, run.protections[0]
 
 
 def test_another_mods_call_leaves_the_plugin_inert(host, plugins):
@@ -147,18 +149,21 @@ def test_f9_reads_a_replaced_file_that_kept_the_old_time(host, plugins, preset):
                    "key down", draw_command(15, 0), "key up",
                    "key down", draw_command(15, 0), "key up")
     assert fonts_drawn(run) == [1, 2, 2]
-    # Reloading wrote nothing: the file is the preset's copy, bytes and time.
+    # Reloading wrote nothing: the file is the preset's copy, bytes and time (to the 100 ns a
+    # Windows file time holds).
     ini, source = folder / "halvdag.ini", folder / "preset.ini"
     assert ini.read_bytes() == source.read_bytes()
-    assert os.stat(ini).st_mtime_ns == os.stat(source).st_mtime_ns
+    assert os.stat(ini).st_mtime_ns // 100 == os.stat(source).st_mtime_ns // 100
+
+
+F9_THEN_CTRL_F9 = ["key down 78", "draw", "key up 78",
+                   "key down 11", "key down 78", "draw", "key up 78", "key up 11"]
 
 
 @pytest.mark.parametrize("reload_key, keys, fonts", [
     # The game's own F9 does nothing; Ctrl with F9 reloads.
-    ("Ctrl+F9", ["key down 78", "draw", "key up 78", "key down 11", "key down 78", "draw",
-                 "key up 78", "key up 11"], [1, 1, 2]),
-    ("None", ["key down 78", "draw", "key up 78", "key down 11", "key down 78", "draw",
-              "key up 78", "key up 11"], [1, 1, 1]),
+    pytest.param("Ctrl+F9", F9_THEN_CTRL_F9, [1, 1, 2], id="Ctrl+F9"),
+    pytest.param("None", F9_THEN_CTRL_F9, [1, 1, 1], id="None"),
 ])
 def test_reload_key_named_in_the_file(host, plugins, reload_key, keys, fonts):
     folder = plugins[0]()
