@@ -12,6 +12,8 @@ import re
 import sys
 import textwrap
 
+from package import write_if_changed
+
 RELEASE = re.compile(r"^## \[(\d+\.\d+\.\d+)\] - (\d{4}-\d\d-\d\d)$")
 MARKDOWN = re.compile(r"`|\[[^\]]*\]\(|\*\*|__|^#")
 WIDTH = 78
@@ -63,14 +65,7 @@ def main():
             data = player_text(file.read()).encode("utf-8")
         except ValueError as problem:
             sys.exit(f"player_changes.py: {problem}")
-    try:
-        with open(output, "rb") as file:
-            if file.read() == data:
-                return
-    except FileNotFoundError:
-        pass
-    with open(output, "wb") as file:
-        file.write(data)
+    write_if_changed(output, data)
 
 
 if __name__ == "__main__":
