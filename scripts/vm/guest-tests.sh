@@ -18,7 +18,7 @@ echo "Wine started in $(( $(date +%s) - started )) s"
 # Through a pipe, not straight to the console, so that pytest writes plain lines as for a log
 # (no colours, no progress redrawn in place); unbuffered, so that they stream as they come.
 {
-    PYTHONUNBUFFERED=1 /usr/bin/python3 -m pytest -v -rs -p no:cacheprovider \
+    PYTHONUNBUFFERED=1 /usr/bin/python3 -m pytest -v -p no:cacheprovider \
         -o junit_logging=no --junitxml build/vm/wine-junit.xml tests/wine
     echo $? >/tmp/pytest-status
 } 2>&1 | cat

@@ -70,7 +70,10 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"Sise", L"1"},
          "[AMPM] Size                not set         0.5 (default)\n",
          "[AMPM] Sise is not read: did you mean Size?"},
-        // Two letters swapped is one slip, as is one letter wrong.
+        // Two slips still get a hint; two letters swapped is one slip, as is one letter wrong.
+        {{L"AMPM", L"ActivBrightnes", L"1"},
+         "not set",
+         "[AMPM] ActivBrightnes is not read: did you mean ActiveBrightness?"},
         {{L"AMPM", L"Siez", L"1"}, "not set", "[AMPM] Siez is not read: did you mean Size?"},
         {{L"AMPM", L"OultineMode", L"1"},
          "not set",
