@@ -179,7 +179,7 @@ std::string SettingsVerdict(const std::wstring& ini, bool exists, int problems)
 {
     const std::string name = Utf8(NameOf(ini));
     if (!exists)
-        return name + ": not found, so the plugin uses its built-in defaults" +
+        return name + ": not found, so the plugin uses its defaults" +
                (problems > 0 ? " (see the ! above)." : ".");
     if (problems > 0)
         return name + ": " + std::to_string(problems) + (problems == 1 ? " problem" : " problems") +

@@ -132,7 +132,7 @@ def test_a_settings_file_saved_under_a_near_name(check_exe, tmp_path, files, say
     assert status == 1
     assert says in output
     assert verdict(output)[0] == \
-        "halvdag.ini: not found, so the plugin uses its built-in defaults (see the ! above)."
+        "halvdag.ini: not found, so the plugin uses its defaults (see the ! above)."
 
 
 CHANGED = ("other.exe was changed by another mod where the plugin needs it: the plugin stays "
