@@ -35,6 +35,12 @@ pictures: all
 	@scripts/install-deps.sh tools
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 09:05 -o docs/clock-morning.svg
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 14:05 -o docs/clock-afternoon.svg
+	@# What two settings do, each against the shipped value ([Clock] MoveRight: the first one).
+	@for change in "MoveRight=0 move-right0" "MoveRight=-40 move-right-40" "Font=0 font0" "Font=2 font2"; do \
+	    set -- $$change; key=$${1%%=*}; \
+	    sed "0,/^$$key=/s/^$$key=.*/$$1/" package/halvdag.ini > build/example.ini; \
+	    /usr/bin/python3 tools/render_clock.py --ini build/example.ini --time 14:05 -o docs/examples/clock-$$2.svg; \
+	done
 
 render-clock: all
 	@scripts/install-deps.sh tools
