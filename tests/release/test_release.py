@@ -68,9 +68,12 @@ def test_players_change_list_is_the_changelogs_players_part_in_plain_text():
 
 
 @pytest.mark.parametrize("markdown, says", [
-    ("## [1.0.0] - 2026-01-01\n### For players\n- set `Size` to 1\n", "CHANGELOG.md:3"),
-    ("## [1.0.0] - 2026-01-01\n### For players\n- see [the guide](x)\n", "CHANGELOG.md:3"),
-    ("## [1.0.0] - 2026-01-01\n### Added\n- something\n", "no \"For players\" part in 1.0.0"),
+    pytest.param("## [1.0.0] - 2026-01-01\n### For players\n- set `Size` to 1\n",
+                 "CHANGELOG.md:3", id="code"),
+    pytest.param("## [1.0.0] - 2026-01-01\n### For players\n- see [the guide](x)\n",
+                 "CHANGELOG.md:3", id="link"),
+    pytest.param("## [1.0.0] - 2026-01-01\n### Added\n- something\n",
+                 "no \"For players\" part in 1.0.0", id="no players' part"),
 ])
 def test_players_change_list_refuses_markdown_and_missing_parts(markdown, says):
     with pytest.raises(ValueError, match=re.escape(says)):
