@@ -14,9 +14,6 @@
 namespace {
 
 constexpr wchar_t kSections[][7] = {L"Clock", L"AMPM", L"Plugin"};
-// The one key that names something rather than holding a number.
-constexpr wchar_t kReloadKeySection[] = L"Plugin";
-constexpr wchar_t kReloadKey[] = L"ReloadKey";
 
 // A profile listing: strings one after another, each ended by a null, the whole by another.
 std::vector<std::wstring> SplitList(const std::vector<wchar_t>& buffer)
@@ -64,7 +61,7 @@ bool IsWritten(const Sections& sections, const wchar_t* section, const wchar_t* 
 
 bool IsReloadKey(const std::wstring& section, const std::wstring& key)
 {
-    return Lower(section) == Lower(kReloadKeySection) && Lower(key) == Lower(kReloadKey);
+    return Lower(section) == Lower(kReloadKeySection) && Lower(key) == Lower(kReloadKeyName);
 }
 
 const SettingRow* FindRow(const std::wstring& section, const std::wstring& key)
@@ -121,8 +118,8 @@ std::string WhyUnread(const std::wstring& section, const std::wstring& key)
         if (Lower(row.section) == Lower(section) && EditDistance(row.key, key) <= 2)
             return "did you mean " + Utf8(row.key) + "?";
     }
-    if (Lower(section) == Lower(kReloadKeySection) && EditDistance(kReloadKey, key) <= 2)
-        return "did you mean " + Utf8(kReloadKey) + "?";
+    if (Lower(section) == Lower(kReloadKeySection) && EditDistance(kReloadKeyName, key) <= 2)
+        return "did you mean " + Utf8(kReloadKeyName) + "?";
     return "the plugin has no such key";
 }
 
@@ -194,6 +191,12 @@ struct KeyLine {
     std::vector<std::string> notes;
 };
 
+// What the table shows in its "In the file" column.
+std::string WrittenText(bool written, const wchar_t* text)
+{
+    return !written ? "not set" : text[0] ? Utf8(text) : "(empty)";
+}
+
 KeyLine NumberKey(const wchar_t* path, const Sections& sections, const SettingRow& row)
 {
     wchar_t text[kValueTextSize];
@@ -204,7 +207,7 @@ KeyLine NumberKey(const wchar_t* path, const Sections& sections, const SettingRo
     StoreSetting(used, row, read);
     KeyLine line;
     line.name = "[" + Utf8(row.section) + "] " + Utf8(row.key);
-    line.written = !written ? "not set" : text[0] ? Utf8(text) : "(empty)";
+    line.written = WrittenText(written, text);
     line.used = row.real ? Number(used.*row.real) : std::to_string(used.*row.whole);
     line.isDefault = !written || read == DefaultValue(row);
     if (line.isDefault)
@@ -217,13 +220,13 @@ KeyLine NumberKey(const wchar_t* path, const Sections& sections, const SettingRo
 KeyLine ReloadKeyLine(const wchar_t* path, const Sections& sections)
 {
     wchar_t text[kValueTextSize];
-    ReadSettingText(path, kReloadKeySection, kReloadKey, text);
-    const bool written = IsWritten(sections, kReloadKeySection, kReloadKey);
+    ReadSettingText(path, kReloadKeySection, kReloadKeyName, text);
+    const bool written = IsWritten(sections, kReloadKeySection, kReloadKeyName);
     const ReloadKey used = ParseReloadKeySetting(text);
     ReloadKey named;
     KeyLine line;
-    line.name = "[Plugin] ReloadKey";
-    line.written = !written ? "not set" : text[0] ? Utf8(text) : "(empty)";
+    line.name = "[" + Utf8(kReloadKeySection) + "] " + Utf8(kReloadKeyName);
+    line.written = WrittenText(written, text);
     line.used = KeyName(used);
     line.isDefault = line.used == KeyName(ReloadKey{});
     if (line.isDefault)

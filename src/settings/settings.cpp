@@ -104,6 +104,6 @@ void LoadSettings()
     for (const SettingRow& row : kSettingRows)
         StoreSetting(settings, row, ReadFloatSetting(row.section, row.key, DefaultValue(row)));
     wchar_t text[kValueTextSize];
-    ReadSettingText(clockState.settingsPath, L"Plugin", L"ReloadKey", text);
+    ReadSettingText(clockState.settingsPath, kReloadKeySection, kReloadKeyName, text);
     settings.reloadKey = ParseReloadKeySetting(text);
 }

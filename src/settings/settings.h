@@ -43,6 +43,10 @@ struct SettingRow {
 constexpr int kSettingCount = 14;
 extern const SettingRow kSettingRows[kSettingCount];
 
+// [Plugin] ReloadKey names a key rather than holding a number, so it has no row.
+constexpr wchar_t kReloadKeySection[] = L"Plugin";
+constexpr wchar_t kReloadKeyName[] = L"ReloadKey";
+
 // A value's text as the profile read returns it: at most 63 characters and a terminator.
 constexpr int kValueTextSize = 64;
 
