@@ -63,7 +63,7 @@ bool ParseReloadKey(const wchar_t* text, ReloadKey& key)
         while (IsSpace(*at))
             ++at;
         const wchar_t* word = at;
-        while (*at != L'\0' && *at != L'+' && !IsSpace(*at))
+        while (*at != L'\0' && *at != L'+' && *at != L';' && !IsSpace(*at))
             ++at;
         const size_t length = static_cast<size_t>(at - word);
         while (IsSpace(*at))
@@ -79,7 +79,9 @@ bool ParseReloadKey(const wchar_t* text, ReloadKey& key)
             ++at;
             continue;
         }
-        if (*at != L'\0')
+        // Only a comment may follow the name ("Ctrl+F9 ; quick load is F9"), as after a number;
+        // any other text is a mistake the player should hear about, so the key stays F9.
+        if (*at != L'\0' && *at != L';')
             return false;
         if (IsWord(word, length, L"None")) {
             if (modifiers != 0)

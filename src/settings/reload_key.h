@@ -16,6 +16,7 @@ struct ReloadKey {
 };
 
 // Reads a key name: F1 to F24, A to Z or 0 to 9, optionally after any of Ctrl+, Shift+ and
-// Alt+, or None alone; case is ignored and spaces around the parts are allowed. Returns false,
-// leaving `key` as it was, when the text names no such key.
+// Alt+, or None alone; case is ignored, spaces and tabs around the parts are allowed, and a ';'
+// after the name starts a comment. Returns false, leaving `key` as it was, when the text names no
+// such key or anything else follows it.
 bool ParseReloadKey(const wchar_t* text, ReloadKey& key);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -40,6 +41,9 @@ void SetProfileValue(const std::wstring& file, const std::wstring& section, cons
                      const std::wstring& value);
 extern int profileReads;
 extern int profileWrites;  // anything but dropping the copy: the plugin must never write
+// Runs once, inside the next profile read, after the reader has taken its copy: what happens
+// on disk while the plugin is reading.
+extern std::function<void()> duringNextProfileRead;
 
 // The settings file's directory entry, as GetFileAttributesExW reports it: last-write time and
 // size, or no file at all. Independent of the values above, as a file's stamp and contents are

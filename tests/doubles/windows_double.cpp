@@ -19,6 +19,7 @@ const void* lastModuleLookupAddress = nullptr;
 const void* pinnedAt = nullptr;
 int profileReads = 0;
 int profileWrites = 0;
+std::function<void()> duringNextProfileRead;
 int attributeQueries = 0;
 DWORD tickCount = 0;
 std::set<int> keysDown;
@@ -174,6 +175,7 @@ void Reset()
     profileCopies.clear();
     profileReads = 0;
     profileWrites = 0;
+    duringNextProfileRead = nullptr;
     fileStamps.clear();
     attributeQueries = 0;
     tickCount = 0;
@@ -276,6 +278,8 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText
     ++profileReads;
     const ProfileEntry* found = FindProfileEntry(ProfileCopy(fileName), fileName, section, key);
     const std::wstring value = found ? found->value : defaultText;
+    if (duringNextProfileRead)
+        std::exchange(duringNextProfileRead, nullptr)();
     const size_t length = std::min<size_t>(value.size(), size - 1);
     wmemcpy(out, value.data(), length);
     out[length] = L'\0';

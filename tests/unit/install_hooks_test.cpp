@@ -74,9 +74,11 @@ uint32_t DisplacementAt(uintptr_t site)
 TEST_F(InstallHooks, RedirectsAllFourSitesInTableOrderWhenAllMatch)
 {
     // Game code is usually execute-read, but a packer or another tool may have left it
-    // writable: whatever protection the pages had, they must have it again afterwards.
-    for (const DWORD protect : {DWORD{PAGE_EXECUTE_READ}, DWORD{PAGE_EXECUTE_READWRITE},
-                                DWORD{PAGE_EXECUTE_WRITECOPY}, DWORD{PAGE_READONLY}}) {
+    // writable, or even without the execute flag: every readable page is read, and whatever
+    // protection the pages had, they must have it again afterwards.
+    for (const DWORD protect :
+         {DWORD{PAGE_EXECUTE_READ}, DWORD{PAGE_EXECUTE_READWRITE}, DWORD{PAGE_EXECUTE_WRITECOPY},
+          DWORD{PAGE_READONLY}, DWORD{PAGE_READWRITE}, DWORD{PAGE_WRITECOPY}}) {
         SCOPED_TRACE(protect);
         SetUp();
         Seal(protect);

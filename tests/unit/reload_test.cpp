@@ -75,7 +75,25 @@ TEST_F(Reload, KeyNames)
         {L"F9+Ctrl", 0x78, 0},
         {L"Ctrl F9", 0x78, 0},
         {L"Strg+F9", 0x78, 0},
-        {L"F9 ; quick load is F9 too", 0x78, 0},
+        {L"9", '9', 0},
+        // One letter that begins a word the parser knows is still that letter.
+        {L"N", 'N', 0},
+        {L"c", 'C', 0},
+        {L"S", 'S', 0},
+        {L"A", 'A', 0},
+        {L"Ct+F9", 0x78, 0},
+        {L"Sh+Alt+F2", 0x78, 0},
+        {L"Non", 0x78, 0},
+        {L"Nonesuch", 0x78, 0},
+        {L"Ctrl\t+\tF10\t", 0x79, kModifierCtrl},
+        // A comment may follow the name; any other text refuses the whole value.
+        {L"Ctrl+F10 ; quick load is F9", 0x79, kModifierCtrl},
+        {L"Ctrl+F10;no space", 0x79, kModifierCtrl},
+        {L"None ; no key", 0, 0},
+        {L"Ctrl+F10 quick load", 0x78, 0},
+        {L"Ctrl+F10 # quick load", 0x78, 0},
+        {L"Ctrl+;F10", 0x78, 0},
+        {L"; F10", 0x78, 0},
         {L"", 0x78, 0},
         {L"   ", 0x78, 0},
         {L"\u00C4", 0x78, 0},
@@ -160,6 +178,18 @@ TEST_F(Reload, KeyWithModifiersNeedsExactlyThoseHeld)
     EXPECT_EQ(fake::keyQueries, 1);
 }
 
+TEST_F(Reload, KeyNamedWronglyOnReloadIsF9AgainNotTheKeyBefore)
+{
+    fake::SetProfileValue(kIni, L"Plugin", L"ReloadKey", L"Ctrl+F10");
+    Draw();
+    fake::SetProfileValue(kIni, L"Plugin", L"ReloadKey", L"Ctrl+F1O");
+    fake::keysDown = {kCtrl, kF9 + 1};  // F10
+    Draw();
+    ASSERT_EQ(Loads(), 2);
+    EXPECT_EQ(settings.reloadKey.virtualKey, kF9);
+    EXPECT_EQ(settings.reloadKey.modifiers, 0);
+}
+
 TEST_F(Reload, NoneSwitchesKeyReloadingOff)
 {
     fake::SetProfileValue(kIni, L"Plugin", L"ReloadKey", L"None");
@@ -213,6 +243,23 @@ TEST_F(Reload, SaveStillBeingWrittenIsReadWhenItStops)
         Draw(500);
         EXPECT_EQ(Loads(), look.loads) << look.lastWrite << " " << look.size;
     }
+}
+
+TEST_F(Reload, SaveLandingWhileTheFileIsReadIsReadAtALaterLook)
+{
+    Save(1, 100);
+    Draw();
+    Save(2, 200);
+    Draw(500);
+    // The next save lands after the reader took in the file's text, before it was done.
+    fake::duringNextProfileRead = [] { Save(3, 300); };
+    Draw(500);
+    ASSERT_EQ(Loads(), 2);
+    EXPECT_EQ(settings.fontStyle, 2);
+    Draw(500);
+    Draw(500);
+    EXPECT_EQ(Loads(), 3);
+    EXPECT_EQ(settings.fontStyle, 3);
 }
 
 TEST_F(Reload, FileBrieflyMissingKeepsTheValues)
