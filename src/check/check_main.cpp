@@ -1,26 +1,74 @@
-// halvdag-check: tells a player, from the files on disk, whether the plugin will install in
-// their game and how it reads each line of halvdag.ini, with the plugin's own code. It writes
-// nothing, and waits for Enter when started from Explorer so that its answer can be read.
+// halvdag-check: tells a player, from the files on disk, whether the plugin will run in their
+// game and how it reads each line of halvdag.ini, with the plugin's own code. It finds the
+// plugin where players put it, writes nothing, and waits for Enter when started from Explorer
+// so that its answer can be read.
 #include <stdlib.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "check/files.h"
 #include "check/game_report.h"
+#include "check/plugin_files.h"
+#include "check/plugin_report.h"
 #include "check/report_text.h"
 #include "check/settings_report.h"
+#include "check/verdict.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: halvdag-check [--all] [--ini SETTINGS.ini] [GAME.exe ...]\n"
-    "Checks halvdag.ini (beside this program, unless --ini names another) and the\n"
-    "game's .exe (each one given, or else each .exe in this folder and the one\n"
-    "above). Dropping a file onto halvdag-check.exe does the same.\n"
-    "  --all  list every setting, not only those changed or not read as written\n"
-    "Exit status: 0 all usable, 1 a problem is reported, 2 wrong usage.\n";
+    "Usage: halvdag-check [--all] [--ini FILE] [GAME.exe | FOLDER | SETTINGS.ini ...]\n"
+    "Finds halvdag.dll and the halvdag.ini beside it (beside this program, or in the\n"
+    "plugins or scripts folder of the folder it is in, started from, or given), reads\n"
+    "halvdag.ini as the plugin does, and checks the game's .exe (each one given, or\n"
+    "each found in those folders and the one above). Dropping files or a folder onto\n"
+    "halvdag-check.exe does the same; a dropped .ini or .txt is the settings file.\n"
+    "  --all, -a, /all   list every setting, not only those changed or misread\n"
+    "  --ini FILE        the settings file to check\n"
+    "  --version         print the version\n"
+    "  --help, /?        print this\n"
+    "Exit status: 0 the plugin will work with what was found (finding no game is\n"
+    "no problem); 1 something found stops the plugin or is not read by it; 2 wrong\n"
+    "usage, or started from inside a zip.\n";
+
+constexpr char kInsideZip[] =
+    "halvdag-check is running from inside the zip, where Windows shows its files\n"
+    "without unpacking them. Unzip it first (right-click the zip, Extract All), put\n"
+    "halvdag.dll and halvdag.ini in your game's plugin folder, and run\n"
+    "halvdag-check.exe there.\n";
+
+// Files a player hands over: a settings file, or else a program to check as the game.
+constexpr const wchar_t* kSettingsEndings[] = {L".ini", L".txt"};
+
+// The game's own program lies in the first few megabytes; settings files are a few kilobytes.
+constexpr size_t kProgramReadLimit = 64 << 20;
+constexpr size_t kSettingsReadLimit = 1 << 20;
+
+enum class Action { kHelp, kVersion, kListAll, kIni };
+
+struct Option {
+    const wchar_t* name;
+    Action action;
+};
+
+// Each option in the spellings Windows and Unix users type.
+constexpr Option kOptions[] = {
+    {L"--help", Action::kHelp},       {L"-h", Action::kHelp},        {L"/?", Action::kHelp},
+    {L"-?", Action::kHelp},           {L"/h", Action::kHelp},        {L"/help", Action::kHelp},
+    {L"--version", Action::kVersion}, {L"/version", Action::kVersion},
+    {L"--all", Action::kListAll},     {L"-a", Action::kListAll},     {L"/all", Action::kListAll},
+    {L"/a", Action::kListAll},        {L"--ini", Action::kIni},      {L"/ini", Action::kIni},
+};
+
+// What the player asked for, on the command line or by dropping files onto the program.
+struct Request {
+    bool listAll = false;
+    std::wstring ini;                    // the settings file given, or empty
+    std::vector<std::wstring> folders;   // each searched as the game's folder
+    std::vector<std::wstring> programs;  // each checked as the game
+};
 
 void Print(const std::string& text)
 {
@@ -36,64 +84,106 @@ void Print(const std::string& text)
     }
 }
 
-bool EndsWith(const std::wstring& text, const wchar_t* suffix)
+// Prints why the command line cannot be followed; returns the exit status for wrong usage.
+int WrongUsage(const std::string& why, bool withUsage = true)
 {
-    const size_t length = wcslen(suffix);
-    return text.size() >= length && _wcsicmp(text.c_str() + text.size() - length, suffix) == 0;
+    std::string text;
+    AppendWrapped(text, "halvdag-check: ", "  ", why);
+    Print(withUsage ? text + kUsage : text);
+    return 2;
 }
 
-std::wstring FolderOf(const std::wstring& path)
+const Option* FindOption(const std::wstring& argument)
 {
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? L"." : path.substr(0, slash);
-}
-
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// The file's bytes, at most `limit` of them.
-std::vector<uint8_t> ReadBytes(const std::wstring& path, DWORD limit)
-{
-    std::vector<uint8_t> bytes;
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    LARGE_INTEGER size;
-    if (GetFileSizeEx(file, &size)) {
-        bytes.resize(static_cast<size_t>(size.QuadPart < limit ? size.QuadPart : limit));
-        DWORD read = 0;
-        if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
-            read = 0;
-        bytes.resize(read);
+    for (const Option& option : kOptions) {
+        if (SamePath(argument, option.name))
+            return &option;
     }
-    CloseHandle(file);
-    return bytes;
+    return nullptr;
 }
 
-// The names of the files in `folder` that match `pattern`, folders left out.
-std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pattern)
+bool IsSettingsFile(const std::wstring& path)
 {
-    std::vector<std::wstring> found;
-    WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileW((folder + L"\\" + pattern).c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return found;
-    do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            found.push_back(entry.cFileName);
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    return found;
+    for (const wchar_t* ending : kSettingsEndings) {
+        if (EndsWith(path, ending))
+            return true;
+    }
+    return false;
 }
 
-std::wstring NameOf(const std::wstring& path)
+// Takes in one file or folder the player named or dropped; returns an exit status when it
+// cannot be, or -1.
+int TakeFile(const std::wstring& path, Request& request)
 {
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+    if (EndsWith(path, L".lnk"))
+        return WrongUsage(Utf8(NameOf(path)) +
+                              " is a shortcut: drop the file it opens instead (right-click the "
+                              "shortcut, Open file location).",
+                          false);
+    if (IsFolder(path)) {
+        request.folders.push_back(path);
+        return -1;
+    }
+    if (!IsFile(path))
+        return WrongUsage("no such file or folder: " + Utf8(path));
+    if (!IsSettingsFile(path)) {
+        request.programs.push_back(path);
+        return -1;
+    }
+    if (!request.ini.empty())
+        return WrongUsage("give one settings file at a time, not also " + Utf8(path));
+    request.ini = path;
+    return -1;
+}
+
+// Fills `request`; returns -1 to go on, or the exit status once the answer is printed.
+int ReadArguments(int argc, wchar_t** argv, Request& request)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring argument = argv[i];
+        const Option* option = FindOption(argument);
+        if (option == nullptr && (argument[0] == L'-' || argument[0] == L'/') &&
+            !IsFile(argument) && !IsFolder(argument))
+            return WrongUsage("unknown option " + Utf8(argument));
+        if (option == nullptr) {
+            const int status = TakeFile(argument, request);
+            if (status >= 0)
+                return status;
+            continue;
+        }
+        switch (option->action) {
+            case Action::kHelp:
+                Print(kUsage);
+                return 0;
+            case Action::kVersion:
+                Print("halvdag-check " HALVDAG_VERSION "\n");
+                return 0;
+            case Action::kListAll:
+                request.listAll = true;
+                break;
+            case Action::kIni:
+                if (i + 1 == argc)
+                    return WrongUsage("--ini needs a file");
+                if (!IsFile(argv[i + 1]))
+                    return WrongUsage("--ini names no file: " + Utf8(argv[i + 1]));
+                if (!request.ini.empty())
+                    return WrongUsage("give one settings file at a time");
+                request.ini = argv[++i];
+                break;
+        }
+    }
+    return -1;
+}
+
+// Explorer opens a file inside a zip by unpacking it alone into a folder of its own under the
+// temporary folder, named after the zip.
+bool RunsFromInsideZip(const std::wstring& self)
+{
+    const std::wstring temp = TempFolder();
+    if (temp.empty() || self.size() <= temp.size() || !SamePath(self.substr(0, temp.size()), temp))
+        return false;
+    const std::wstring below = self.substr(temp.size());
+    return EndsWith(below.substr(0, below.find_first_of(L"\\/")), L".zip");
 }
 
 // Files beside a missing settings file that are probably it under another name: most often
@@ -117,11 +207,24 @@ struct Program {
     GameFinding finding;
 };
 
-Program ExamineProgram(const std::wstring& path)
+// The programs in each folder once, but for this tool and its own kind.
+std::vector<std::wstring> ProgramsIn(const std::vector<std::wstring>& folders,
+                                     const std::wstring& self)
 {
-    // The clock routine lies in the first few megabytes of the game's program.
-    const std::vector<uint8_t> bytes = ReadBytes(path, 64 << 20);
-    return {path, ExamineGame(Utf8(path), bytes.data(), bytes.size())};
+    std::vector<std::wstring> paths;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        bool seen = false;
+        for (size_t j = 0; j < i; ++j)
+            seen |= SamePath(folders[i], folders[j]);
+        if (seen)
+            continue;
+        for (const std::wstring& name : FilesIn(folders[i], L"*.exe")) {
+            const std::wstring path = JoinPath(folders[i], name);
+            if (!SamePath(path, self) && _wcsnicmp(name.c_str(), L"halvdag", 7) != 0)
+                paths.push_back(path);
+        }
+    }
+    return paths;
 }
 
 // The programs' reports: each one that may be the game in full, then one line for each that
@@ -144,130 +247,69 @@ void ReportPrograms(const std::vector<Program>& programs, std::string& out)
     }
 }
 
-// The last word: which program decides whether the plugin works, and what that means. The
-// best finding wins: a program that works, then one a mod changed, then another build.
-std::string GameVerdict(const std::vector<Program>& programs)
-{
-    if (programs.empty())
-        return "No game found here: drop your game's .exe onto halvdag-check.exe.";
-    for (const GameFit fit : {GameFit::kWorks, GameFit::kChangedByMod, GameFit::kOtherBuild}) {
-        for (const Program& program : programs) {
-            if (program.finding.fit != fit)
-                continue;
-            const std::string name = Utf8(NameOf(program.path));
-            switch (fit) {
-                case GameFit::kWorks:
-                    return "Your game, " + name +
-                           ", has the four places the plugin needs: it will work.";
-                case GameFit::kChangedByMod:
-                    return name + " was changed by another mod where the plugin needs it: " +
-                           "the plugin stays switched off.";
-                default:
-                    return name + " is another build of the game: the plugin stays switched off.";
-            }
-        }
-    }
-    if (programs.size() == 1)
-        return Utf8(NameOf(programs[0].path)) +
-               " is not the game the plugin was made for: drop your game's .exe onto "
-               "halvdag-check.exe.";
-    return "None of these programs is the game the plugin was made for: drop your game's .exe "
-           "onto halvdag-check.exe.";
-}
-
-std::string SettingsVerdict(const std::wstring& ini, bool exists, int problems)
-{
-    const std::string name = Utf8(NameOf(ini));
-    if (!exists)
-        return name + ": not found, so the plugin uses its defaults" +
-               (problems > 0 ? " (see the ! above)." : ".");
-    if (problems > 0)
-        return name + ": " + std::to_string(problems) + (problems == 1 ? " problem" : " problems") +
-               ", marked with ! above.";
-    return name + ": every setting is read as written.";
-}
-
 int Run(int argc, wchar_t** argv)
 {
-    wchar_t self[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameW(nullptr, self, sizeof self / sizeof self[0]);
-    const std::wstring selfPath(self, length);
-
-    std::wstring ini = FolderOf(selfPath) + L"\\halvdag.ini";
-    std::vector<std::wstring> games;
-    bool listAll = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::wstring argument = argv[i];
-        if (argument == L"--help" || argument == L"-h" || argument == L"/?") {
-            Print(kUsage);
-            return 0;
-        }
-        if (argument == L"--all") {
-            listAll = true;
-            continue;
-        }
-        if (argument == L"--ini") {
-            if (i + 1 == argc) {
-                Print(std::string("halvdag-check: --ini needs a file\n") + kUsage);
-                return 2;
-            }
-            ini = argv[++i];
-            continue;
-        }
-        if (argument[0] == L'-') {
-            Print("halvdag-check: unknown option " + Utf8(argument) + "\n" + kUsage);
-            return 2;
-        }
-        if (!IsFile(argument)) {
-            Print("halvdag-check: no such file: " + Utf8(argument) + "\n" + kUsage);
-            return 2;
-        }
-        if (EndsWith(argument, L".ini"))
-            ini = argument;
-        else
-            games.push_back(argument);
+    Request request;
+    const int status = ReadArguments(argc, argv, request);
+    if (status >= 0)
+        return status;
+    const std::wstring self = ProgramPath();
+    if (RunsFromInsideZip(self)) {
+        Print(kInsideZip);
+        return 2;
     }
+
+    // Where the plugin may be: in a folder given, else beside this program or in the folder it
+    // was started from, or in the game's folder when this sits in a plugin folder of it.
+    const std::wstring home = FolderOf(self);
+    std::vector<std::wstring> bases = request.folders;
+    if (bases.empty()) {
+        bases = {home, CurrentFolder()};
+        for (const wchar_t* name : kPluginFolderNames) {
+            if (SamePath(NameOf(home), name))
+                bases.push_back(FolderOf(home));
+        }
+    }
+    std::wstring ini;
+    const PluginFiles plugin = FindPluginFiles(bases, request.ini, ini);
 
     std::string out = "halvdag-check " HALVDAG_VERSION "\n\n";
-    std::vector<uint8_t> start = ReadBytes(ini, 512);
-    std::string firstLine(start.begin(), start.end());
-    firstLine = firstLine.substr(0, firstLine.find('\n'));
+    PluginFinding pluginFinding = ReportPlugin(plugin, HALVDAG_VERSION, out);
+    const std::vector<uint8_t> text = ReadBytes(ini, kSettingsReadLimit);
     const bool exists = IsFile(ini);
-    const int problems = ReportSettings({ini.c_str(), Utf8(ini), exists, firstLine,
-                                         exists ? std::vector<std::string>{} : NearNames(ini)},
-                                        listAll, out);
+    const int settingsProblems = ReportSettings(
+        {ini.c_str(), Utf8(ini), exists, std::string(text.begin(), text.end()),
+         NearNames(ini), RunsUnderWine()},
+        request.listAll, out);
 
-    // Dropped or named programs must each be the game. Otherwise look beside this program and
-    // in the folder above, where a launcher or an uninstaller may sit too: there the game is
-    // fine when any of them is the game the plugin knows.
-    const bool named = !games.empty();
-    if (!named) {
-        for (const std::wstring& folder : {FolderOf(selfPath), FolderOf(FolderOf(selfPath))}) {
-            for (const std::wstring& name : FilesIn(folder, L"*.exe")) {
-                const std::wstring path = folder + L"\\" + name;
-                if (_wcsicmp(path.c_str(), selfPath.c_str()) != 0)
-                    games.push_back(path);
-            }
-        }
+    // Programs given must be looked at; otherwise each in the game's likely folders: beside
+    // this program and the plugin, and the folder above each.
+    std::vector<std::wstring> paths = request.programs;
+    if (paths.empty()) {
+        std::vector<std::wstring> folders = request.folders;
+        if (folders.empty())
+            folders = {home, FolderOf(home)};
+        folders.push_back(plugin.folder);
+        folders.push_back(FolderOf(plugin.folder));
+        paths = ProgramsIn(folders, self);
     }
     std::vector<Program> programs;
-    for (const std::wstring& game : games)
-        programs.push_back(ExamineProgram(game));
+    for (const std::wstring& path : paths) {
+        const std::vector<uint8_t> bytes = ReadBytes(path, kProgramReadLimit);
+        programs.push_back({path, ExamineGame(Utf8(path), bytes.data(), bytes.size())});
+    }
     ReportPrograms(programs, out);
 
-    const auto works = [](const Program& program) {
-        return program.finding.fit == GameFit::kWorks;
-    };
-    // No program found is nothing to hold against the player: the verdict says what to do.
-    const bool gameFine =
-        named ? std::all_of(programs.begin(), programs.end(), works)
-              : programs.empty() || std::any_of(programs.begin(), programs.end(), works);
-
+    Findings findings{Utf8(NameOf(ini)), exists, settingsProblems + pluginFinding.settingsProblems,
+                      pluginFinding, {}};
+    for (const Program& program : programs)
+        findings.programs.emplace_back(Utf8(NameOf(program.path)), program.finding.fit);
+    const Verdict verdict = Decide(findings);
     out += "\n";
-    AppendWrapped(out, "", "  ", SettingsVerdict(ini, exists, problems));
-    AppendWrapped(out, "", "  ", GameVerdict(programs));
+    AppendWrapped(out, "", "  ", verdict.settings);
+    AppendWrapped(out, "", "  ", verdict.last);
     Print(out);
-    return problems == 0 && gameFine ? 0 : 1;
+    return verdict.status;
 }
 
 // Explorer gives a double-clicked console program a console of its own, which closes with it.
@@ -283,7 +325,8 @@ int wmain(int argc, wchar_t** argv)
 {
     const int status = Run(argc, argv);
     if (OwnsItsConsole()) {
-        Print("\nPress Enter to close this window.");
+        // Right under the report, so that a report that fills the window stays on it whole.
+        Print("Press Enter to close this window.");
         wchar_t line[16];
         DWORD read = 0;
         ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), line, 16, &read, nullptr);

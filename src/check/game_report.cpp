@@ -4,10 +4,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "check/report_text.h"
 #include "hooks/hook_table.h"
 #include "hooks/host_address.h"
 
 namespace {
+
+// A 5-byte near jump, laid out as a call is: how a mod usually takes over a call.
+constexpr uint8_t kJumpOpcode = 0xE9;
 
 uint32_t Read32(const uint8_t* at)
 {
@@ -87,8 +91,7 @@ GameFinding ExamineGame(const std::string& shownPath, const uint8_t* data, size_
                                              static_cast<unsigned>(kHostPreferredBase))};
 
     std::string calls;
-    int matching = 0, inFile = 0;
-    bool elsewhere = false;
+    int matching = 0, inFile = 0, patched = 0;
     for (const HookRow& row : kHookTable) {
         calls += Format("  %-6s call at 0x%06X: ", row.what, static_cast<unsigned>(row.site));
         uint8_t expected[kCallSize];
@@ -100,14 +103,17 @@ GameFinding ExamineGame(const std::string& shownPath, const uint8_t* data, size_
         }
         ++inFile;
         const uint8_t* found = data + offset;
+        const uint32_t target = static_cast<uint32_t>(row.site + kCallSize + Read32(found + 1));
         if (memcmp(found, expected, kCallSize) == 0) {
             calls += "as expected\n";
             ++matching;
         } else if (found[0] == kCallOpcode) {
-            const uint32_t target = static_cast<uint32_t>(row.site + kCallSize + Read32(found + 1));
             calls += Format("a call to 0x%06X, not to 0x%06X\n", target,
                             static_cast<unsigned>(row.hostRoutine));
-            elsewhere = true;
+            ++patched;
+        } else if (found[0] == kJumpOpcode) {
+            calls += Format("a jump to 0x%06X, where the call was\n", target);
+            ++patched;
         } else {
             calls += Format("other bytes (%02X %02X %02X %02X %02X)\n", found[0], found[1],
                             found[2], found[3], found[4]);
@@ -116,17 +122,22 @@ GameFinding ExamineGame(const std::string& shownPath, const uint8_t* data, size_
     if (inFile == 0)
         return {GameFit::kNotTheGame, "none of the four places the plugin needs is in it"};
 
-    std::string report = "Game: " + shownPath + "\n" + calls;
+    std::string report;
+    AppendWrapped(report, "Game: ", "  ", shownPath);
     if (matching == kHookCount)
-        return {GameFit::kWorks, report};
-    if (elsewhere) {
+        return {GameFit::kWorks, report + "  All four calls the plugin needs (format, scale, colour, "
+                                          "print): as expected\n"};
+    report += calls;
+    // A mod that patches the clock turns a call into a jump or a call of its own and leaves the
+    // routine around it alone; another build differs in more than that.
+    if (matching > 0 && matching + patched == kHookCount) {
         report +=
-            "  A mod has probably changed these calls in this file. Restore the original\n"
-            "  game file, or remove that mod.\n";
+            "  Another mod has patched the game here. Remove or update the other mod that\n"
+            "  changes the clock, or put back the original game file.\n";
         return {GameFit::kChangedByMod, report};
     }
     report +=
         "  This is another game, or another build of the game, which the plugin was\n"
-        "  not made for.\n";
+        "  not made for; no setting changes that.\n";
     return {GameFit::kOtherBuild, report};
 }

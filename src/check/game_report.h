@@ -9,7 +9,7 @@
 
 enum class GameFit {
     kWorks,         // all four calls as expected
-    kChangedByMod,  // the game's calls are there, but some lead elsewhere
+    kChangedByMod,  // the routine is the game's, but another mod patched some of the calls
     kOtherBuild,    // a program like the game, with other code at those places
     kNotTheGame,    // plainly another program: another base, or none of the places in it
 };

@@ -18,6 +18,16 @@ size_t Columns(const std::string& text)
     return columns;
 }
 
+// Where the character after the first `columns` of the text starts, or the text's end.
+size_t ByteOfColumn(const std::string& text, size_t columns)
+{
+    for (size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && columns-- == 0)
+            return at;
+    }
+    return text.size();
+}
+
 }  // namespace
 
 std::string Utf8(const std::wstring& text)
@@ -75,18 +85,17 @@ std::string Number(float value)
     return text;
 }
 
-std::string Cell(std::string text, size_t width)
+std::string Shorten(const std::string& text, size_t width)
 {
-    if (Columns(text) > width) {
-        size_t cut = 0;  // the byte where character width - 3 begins
-        for (size_t columns = 0; cut < text.size(); ++cut) {
-            const bool starts = (static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80;
-            if (starts && columns++ == width - 3)
-                break;
-        }
-        text = text.substr(0, cut) + "...";
-    }
-    return text + std::string(width - Columns(text) + 1, ' ');
+    if (Columns(text) <= width)
+        return text;
+    return text.substr(0, ByteOfColumn(text, width - 3)) + "...";
+}
+
+std::string Cell(const std::string& text, size_t width)
+{
+    const std::string shown = Shorten(text, width);
+    return shown + std::string(width - Columns(shown) + 1, ' ');
 }
 
 void AppendWrapped(std::string& out, const std::string& first, const std::string& rest,
@@ -97,12 +106,19 @@ void AppendWrapped(std::string& out, const std::string& first, const std::string
     size_t at = 0;
     while (at < text.size()) {
         const size_t end = text.find(' ', at);
-        const std::string word = text.substr(at, end == std::string::npos ? end : end - at);
+        std::string word = text.substr(at, end == std::string::npos ? end : end - at);
         at = end == std::string::npos ? text.size() : end + 1;
-        if (lineHasWord && Columns(line) + 1 + Columns(word) > kConsoleWidth) {
+        if (lineHasWord && Columns(line) + 1 + Columns(word) > kLineWidth) {
             out += line + "\n";
             line = rest;
             lineHasWord = false;
+        }
+        while (!lineHasWord && Columns(line) + Columns(word) > kLineWidth &&
+               Columns(line) < kLineWidth) {
+            const size_t cut = ByteOfColumn(word, kLineWidth - Columns(line));
+            out += line + word.substr(0, cut) + "\n";
+            line = rest;
+            word.erase(0, cut);
         }
         line += (lineHasWord ? " " : "") + word;
         lineHasWord = true;

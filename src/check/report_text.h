@@ -4,7 +4,9 @@
 
 #include <string>
 
-constexpr size_t kConsoleWidth = 80;
+// A console of 80 columns moves to the next line by itself after a character in the last
+// column, so a line that fills all 80 shows as two. Every line stays within 79.
+constexpr size_t kLineWidth = 79;
 
 std::string Utf8(const std::wstring& text);
 std::wstring Lower(std::wstring text);
@@ -13,10 +15,15 @@ std::wstring Trim(const std::wstring& text);
 // The shortest plain decimal that reads back as the same float: 0.65, not 0.649999976.
 std::string Number(float value);
 
-// `text` padded to `width` columns and one space, or cut with "..." when longer.
-std::string Cell(std::string text, size_t width);
+// `text` as it is, or cut to `width` columns ending in "..." when longer: for text a player wrote,
+// which may be of any length.
+std::string Shorten(const std::string& text, size_t width);
 
-// Appends `text` as lines of at most kConsoleWidth columns, broken between words: the first
-// line starts with `first`, the others with `rest` (both usually spaces, or a marker).
+// `text` padded to `width` columns and one space, or cut with "..." when longer.
+std::string Cell(const std::string& text, size_t width);
+
+// Appends `text` as lines of at most kLineWidth columns, broken between words, and a word longer
+// than a line (a path) where the line ends: the first line starts with `first`, the others with
+// `rest` (both usually spaces, or a marker).
 void AppendWrapped(std::string& out, const std::string& first, const std::string& rest,
                    const std::string& text);

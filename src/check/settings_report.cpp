@@ -255,7 +255,7 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
         return static_cast<int>(file.nearNames.size());
     }
     int problems = 0;
-    const std::string& first = file.firstLine;
+    const std::string first = file.text.substr(0, file.text.find('\n'));
     const size_t bracket = first.find_first_not_of(" \t", 3);
     if (first.compare(0, 3, "\xEF\xBB\xBF") == 0 && bracket != std::string::npos &&
         first[bracket] == '[') {

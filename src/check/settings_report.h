@@ -9,10 +9,11 @@ struct SettingsFile {
     const wchar_t* path;
     std::string shownPath;  // UTF-8, for the report
     bool exists;
-    std::string firstLine;  // the file's first line as raw bytes, to spot a byte order mark
+    std::string text;  // the file's bytes as they are on disk (its first megabyte)
     // Files beside it whose names suggest a misnamed settings file ("halvdag.ini.txt", which
     // Explorer shows as "halvdag.ini" while extensions are hidden).
     std::vector<std::string> nearNames;
+    bool underWine;  // Wine's profile reader reads past a UTF-8 byte order mark; Windows' does not
 };
 
 // Appends the report to `out`: by default only the keys that are not at their defaults or not

@@ -22,6 +22,9 @@ INVALID_HANDLE = 0xFFFFFFFF
 ERROR_FILE_NOT_FOUND = 2
 ERROR_NO_MORE_FILES = 18
 CP_UTF8 = 65001
+# UTF-8, and the system's ANSI code page (CP_ACP) as on a Western European Windows.
+CODE_PAGES = {CP_UTF8: "utf-8", 0: "cp1252"}
+TEMP_FOLDER = "C:\\Users\\Player\\AppData\\Local\\Temp\\"
 STD_HANDLES = {0xFFFFFFF6: "input", 0xFFFFFFF5: "output", 0xFFFFFFF4: "error"}
 FIRST_HANDLE = 0x2000
 
@@ -35,10 +38,12 @@ class ProcessExit(Exception):
 class ConsoleCalls:
     """The calls a console program's C runtime and halvdag-check make, beyond the plugin's."""
 
-    def __init__(self, process, windows, argv, from_explorer):
+    def __init__(self, process, windows, argv, from_explorer, current_folder, temp_folder):
         self.p, self.windows = process, windows
         self.argv = argv
         self.from_explorer = from_explorer
+        self.current_folder = current_folder
+        self.temp_folder = temp_folder
         self.output = bytearray()
         self.console = []  # what went to a console, had there been one
         self.handles = {}  # handle -> ("file", bytes, position) or ("find", names, folder)
@@ -73,6 +78,10 @@ class ConsoleCalls:
             ("kernel32.dll!WriteConsoleW", 5, self.write_console),
             ("kernel32.dll!GetCurrentThreadId", 0, lambda: 1),
             ("kernel32.dll!GetFileAttributesW", 1, self.get_file_attributes),
+            ("kernel32.dll!GetCurrentDirectoryW", 2,
+             lambda size, buffer: self._write_path(self.current_folder, size, buffer)),
+            ("kernel32.dll!GetTempPathW", 2,
+             lambda size, buffer: self._write_path(self.temp_folder, size, buffer)),
             ("kernel32.dll!GetFileSizeEx", 2, self.get_file_size),
             ("kernel32.dll!ReadFile", 5, self.read_file),
             ("kernel32.dll!WriteFile", 5, self.write_file),
@@ -113,6 +122,7 @@ class ConsoleCalls:
             ("msvcrt.dll!_onexit", 1, lambda function: function),
             ("msvcrt.dll!exit", 1, self.exit),
             ("msvcrt.dll!_wcsicmp", 2, self.wcsicmp),
+            ("msvcrt.dll!_wcsnicmp", 3, self.wcsnicmp),
             ("msvcrt.dll!wcslen", 1, lambda text: len(self.p.wstr(text))),
             ("msvcrt.dll!towlower", 1, lambda c: ord(chr(c).lower()) if len(chr(c).lower()) == 1 else c),
             ("msvcrt.dll!iswdigit", 1, lambda c: int(0x30 <= c <= 0x39)),
@@ -184,6 +194,15 @@ class ConsoleCalls:
         shutil.copyfile(source, target)
         shutil.copystat(source, target)  # as Windows: the copy keeps the source's times
         return 1
+
+    def _write_path(self, path, size, buffer):
+        """As Windows hands out a folder: the length written, or the size needed with the
+        terminator when the buffer is too small."""
+        units = path.encode("utf-16-le")
+        if len(units) // 2 + 1 > size:
+            return len(units) // 2 + 1
+        self.p.write(buffer, units + b"\0\0")
+        return len(units) // 2
 
     def get_file_attributes(self, name):
         path = self.host_path(name)
@@ -320,10 +339,10 @@ class ConsoleCalls:
         raise Unexpected("WriteConsoleW although standard output is not a console")
 
     def multi_byte_to_wide_char(self, code_page, flags, text, length, out, size):
-        if code_page != CP_UTF8:
+        if code_page not in CODE_PAGES:
             raise Unexpected(f"MultiByteToWideChar from code page {code_page}")
         data = self.p.cstr(text) + b"\0" if length == 0xFFFFFFFF else self.p.read(text, length)
-        units = data.decode("utf-8").encode("utf-16-le")
+        units = data.decode(CODE_PAGES[code_page], "replace").encode("utf-16-le")
         if size:
             self.p.write(out, units[: 2 * size])
         return len(units) // 2
@@ -349,6 +368,10 @@ class ConsoleCalls:
 
     def wcsicmp(self, a, b):
         left, right = self.p.wstr(a).lower(), self.p.wstr(b).lower()
+        return (left > right) - (left < right)
+
+    def wcsnicmp(self, a, b, count):
+        left, right = self.p.wstr(a)[:count].lower(), self.p.wstr(b)[:count].lower()
         return (left > right) - (left < right)
 
     def memcmp(self, a, b, count):
@@ -395,13 +418,17 @@ class ConsoleCalls:
         return self.p.alloc_data(name.encode("latin-1") + b"\0")
 
 
-def run(exe_path, windows_exe_path, mounts, arguments=(), from_explorer=False):
-    """Runs the program once with `arguments`; returns (exit status, standard output as text,
-    whether it waited for Enter)."""
+def run(exe_path, windows_exe_path, mounts, arguments=(), from_explorer=False,
+        current_folder=None, wine=False):
+    """Runs the program once with `arguments`, started from `current_folder` (its own folder,
+    as Explorer starts it, unless given) under Windows or Wine; returns (exit status, standard
+    output as text, whether it waited for Enter)."""
     process = Process(heap_size=0x10000000)  # game files are read whole
     windows = windows_api.install(process)
     windows.mounts.update(mounts)
-    calls = ConsoleCalls(process, windows, [windows_exe_path, *arguments], from_explorer)
+    windows.wine = wine
+    calls = ConsoleCalls(process, windows, [windows_exe_path, *arguments], from_explorer,
+                         current_folder or windows_exe_path.rpartition("\\")[0], TEMP_FOLDER)
     calls.install()
     program = process.map_image(exe_path, windows_exe_path)
     process.modules.insert(0, process.modules.pop())  # the main module comes first

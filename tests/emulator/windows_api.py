@@ -20,6 +20,8 @@ GET_MODULE_HANDLE_EX_FLAG_PIN = 0x1
 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2
 GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4
 MSVCRT_HANDLE = 0x77C00000
+NTDLL_HANDLE = 0x7C900000
+UTF8_BOM = b"\xef\xbb\xbf"
 
 
 class Unexpected(EmulationError):
@@ -73,6 +75,9 @@ class WindowsCalls:
         self.protect_refused = set()  # pages whose protection may not change
         self.flushes = []
         self.profile_copies = {}  # the profile reader's parsed files: path -> (time, bytes)
+        # Whether this stands for Wine rather than Windows: Wine's ntdll names its version, and
+        # its profile reader reads a file that starts with a UTF-8 byte order mark as UTF-8.
+        self.wine = False
         self.allocations = {}  # address -> size
         self.errno = process.alloc_data(bytes(4))
         self.lconv = process.alloc_data(bytes(64))
@@ -197,6 +202,8 @@ class WindowsCalls:
     def _module_named(self, name):
         if name.lower() in ("msvcrt.dll", "msvcrt"):
             return MSVCRT_HANDLE
+        if name.lower() in ("ntdll.dll", "ntdll"):
+            return NTDLL_HANDLE
         for module in self.p.modules:
             if module.path.lower().split("\\")[-1] == name.lower():
                 return module.base
@@ -253,6 +260,9 @@ class WindowsCalls:
         return length
 
     def get_proc_address(self, module, name):
+        if module == NTDLL_HANDLE and name > 0xFFFF and self.wine and \
+                self.p.cstr(name) == b"wine_get_version":
+            return self.p.alloc_data(b"\xc3")  # found is all a caller may do with it here
         if module == MSVCRT_HANDLE and name > 0xFFFF:
             try:
                 return self.p.import_address("msvcrt.dll", self.p.cstr(name).decode())
@@ -284,6 +294,8 @@ class WindowsCalls:
             return copy[1]
         with open(path, "rb") as file:
             data = file.read()
+        if self.wine and data.startswith(UTF8_BOM):
+            data = b"\xff\xfe" + data[3:].decode("utf-8", "replace").encode("utf-16-le")
         self.profile_copies[key] = (written, data)
         return data
 

@@ -18,7 +18,7 @@ void ExpectFitsTheConsole(const std::string& report)
 {
     std::istringstream lines(report);
     for (std::string line; std::getline(lines, line);)
-        EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_LE(line.size(), 79u) << line;
 }
 
 struct IniLine {
@@ -36,7 +36,8 @@ std::string SettingsReport(const std::vector<IniLine>& lines, int& problems, boo
         fake::SetProfileValue(kIni, line.section, line.key, line.value);
     std::string out;
     problems = ReportSettings(
-        {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, firstLine, {}}, listAll, out);
+        {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, firstLine, {}, false}, listAll,
+        out);
     ExpectFitsTheConsole(out);
     return out;
 }
@@ -178,7 +179,8 @@ TEST(SettingsReport, ByteOrderMarkMissingFileAndNamesNearIt)
 
     report.clear();
     EXPECT_EQ(
-        ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {}}, false, report),
+        ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {}, false}, false,
+                       report),
         0);
     EXPECT_EQ(report,
               "Settings: C:\\x\\halvdag.ini\n"
@@ -186,7 +188,7 @@ TEST(SettingsReport, ByteOrderMarkMissingFileAndNamesNearIt)
 
     report.clear();
     EXPECT_EQ(ReportSettings(
-                  {L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {"halvdag.ini.txt"}},
+                  {L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {"halvdag.ini.txt"}, false},
                   false, report),
               1);
     ExpectFitsTheConsole(report);
@@ -240,14 +242,34 @@ TEST(GameReport, SaysWhetherThePluginWillWorkAndWhyNot)
         const char* says;  // in the report, or the whole reason for a program that is not the game
     } const cases[] = {
         {"the build it was made for", [](GameFile&) {}, GameFit::kWorks,
-         "  print  call at 0x58EC21: as expected\n"},
+         "Game: game.exe\n"
+         "  All four calls the plugin needs (format, scale, colour, print): as expected\n"},
         {"print call taken by a mod", [](GameFile& g) { g.Call(0x58EC21, 0x7D0000); },
          GameFit::kChangedByMod, "print  call at 0x58EC21: a call to 0x7D0000, not to 0x71A700\n"},
         {"print call taken by a mod", [](GameFile& g) { g.Call(0x58EC21, 0x7D0000); },
-         GameFit::kChangedByMod, "A mod has probably changed these calls"},
+         GameFit::kChangedByMod, "Remove or update the other mod that\n  changes the clock"},
+        // One byte changed by another mod's patch: the call became a jump to the same place.
+        {"print call made a jump", [](GameFile& g) { g.bytes[g.Offset(0x58EC21)] = 0xE9; },
+         GameFit::kChangedByMod, "print  call at 0x58EC21: a jump to 0x71A700, where the call was\n"},
         {"scale call elsewhere", [](GameFile& g) { memset(&g.bytes[g.Offset(0x58EB4E)], 0x90, 5); },
          GameFit::kOtherBuild, "scale  call at 0x58EB4E: other bytes (90 90 90 90 90)\n"},
         {"scale call elsewhere", [](GameFile& g) { memset(&g.bytes[g.Offset(0x58EB4E)], 0x90, 5); },
+         GameFit::kOtherBuild, "another build of the game"},
+        // A jump beside a routine that differs elsewhere is still another build.
+        {"a jump and other bytes",
+         [](GameFile& g) {
+             g.bytes[g.Offset(0x58EC21)] = 0xE9;
+             memset(&g.bytes[g.Offset(0x58EB4E)], 0x90, 5);
+         },
+         GameFit::kOtherBuild, "another build of the game"},
+        // Every call leading elsewhere and none as expected: the routine of another build.
+        {"all four calls elsewhere",
+         [](GameFile& g) {
+             g.Call(0x58EBAF, 0x821000);
+             g.Call(0x58EB4E, 0x719000);
+             g.Call(0x58EBDD, 0x719100);
+             g.Call(0x58EC21, 0x71A000);
+         },
          GameFit::kOtherBuild, "another build of the game"},
         {"clock routine partly outside the file",
          [](GameFile& g) { g.Put32(0x58 + 0xE0 + 16, 0xBC0); }, GameFit::kOtherBuild,
