@@ -19,11 +19,11 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: halvdag-check [--all] [--ini FILE] [GAME.exe | FOLDER | SETTINGS.ini ...]\n"
-    "Finds halvdag.dll and the halvdag.ini beside it (beside this program, or in the\n"
-    "plugins or scripts folder of the folder it is in, started from, or given), reads\n"
-    "halvdag.ini as the plugin does, and checks the game's .exe (each one given, or\n"
-    "each found in those folders and the one above). Dropping files or a folder onto\n"
+    "Usage: halvdag-check [--all] [--ini FILE] [GAME.exe | FOLDER | FILE.ini ...]\n"
+    "Finds halvdag.dll and the halvdag.ini beside it: beside this program, or in the\n"
+    "plugins or scripts folder of the folder it is in, started from or given. Reads\n"
+    "halvdag.ini as the plugin does, and checks the game's .exe: each one given, or\n"
+    "each found in those folders and the one above. Dropping files or a folder onto\n"
     "halvdag-check.exe does the same; a dropped .ini or .txt is the settings file.\n"
     "  --all, -a, /all   list every setting, not only those changed or misread\n"
     "  --ini FILE        the settings file to check\n"
@@ -55,11 +55,11 @@ struct Option {
 
 // Each option in the spellings Windows and Unix users type.
 constexpr Option kOptions[] = {
-    {L"--help", Action::kHelp},       {L"-h", Action::kHelp},        {L"/?", Action::kHelp},
-    {L"-?", Action::kHelp},           {L"/h", Action::kHelp},        {L"/help", Action::kHelp},
-    {L"--version", Action::kVersion}, {L"/version", Action::kVersion},
-    {L"--all", Action::kListAll},     {L"-a", Action::kListAll},     {L"/all", Action::kListAll},
-    {L"/a", Action::kListAll},        {L"--ini", Action::kIni},      {L"/ini", Action::kIni},
+    {L"--help", Action::kHelp},       {L"-h", Action::kHelp},          {L"/?", Action::kHelp},
+    {L"-?", Action::kHelp},           {L"/h", Action::kHelp},          {L"/help", Action::kHelp},
+    {L"--version", Action::kVersion}, {L"/version", Action::kVersion}, {L"--all", Action::kListAll},
+    {L"-a", Action::kListAll},        {L"/all", Action::kListAll},     {L"/a", Action::kListAll},
+    {L"--ini", Action::kIni},         {L"/ini", Action::kIni},
 };
 
 // What the player asked for, on the command line or by dropping files onto the program.
@@ -116,10 +116,8 @@ bool IsSettingsFile(const std::wstring& path)
 int TakeFile(const std::wstring& path, Request& request)
 {
     if (EndsWith(path, L".lnk"))
-        return WrongUsage(Utf8(NameOf(path)) +
-                              " is a shortcut: drop the file it opens instead (right-click the "
-                              "shortcut, Open file location).",
-                          false);
+        return WrongUsage(
+            Shorten(Utf8(NameOf(path)), 20) + " is a shortcut; drop what it opens instead.", false);
     if (IsFolder(path)) {
         request.folders.push_back(path);
         return -1;
@@ -277,10 +275,10 @@ int Run(int argc, wchar_t** argv)
     PluginFinding pluginFinding = ReportPlugin(plugin, HALVDAG_VERSION, out);
     const std::vector<uint8_t> text = ReadBytes(ini, kSettingsReadLimit);
     const bool exists = IsFile(ini);
-    const int settingsProblems = ReportSettings(
-        {ini.c_str(), Utf8(ini), exists, std::string(text.begin(), text.end()),
-         NearNames(ini), RunsUnderWine()},
-        request.listAll, out);
+    const int settingsProblems =
+        ReportSettings({ini.c_str(), Utf8(ini), exists, std::string(text.begin(), text.end()),
+                        NearNames(ini), RunsUnderWine()},
+                       request.listAll, out);
 
     // Programs given must be looked at; otherwise each in the game's likely folders: beside
     // this program and the plugin, and the folder above each.
@@ -300,8 +298,11 @@ int Run(int argc, wchar_t** argv)
     }
     ReportPrograms(programs, out);
 
-    Findings findings{Utf8(NameOf(ini)), exists, settingsProblems + pluginFinding.settingsProblems,
-                      pluginFinding, {}};
+    Findings findings{Utf8(NameOf(ini)),
+                      exists,
+                      settingsProblems + pluginFinding.settingsProblems,
+                      pluginFinding,
+                      {}};
     for (const Program& program : programs)
         findings.programs.emplace_back(Utf8(NameOf(program.path)), program.finding.fit);
     const Verdict verdict = Decide(findings);

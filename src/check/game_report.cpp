@@ -125,8 +125,9 @@ GameFinding ExamineGame(const std::string& shownPath, const uint8_t* data, size_
     std::string report;
     AppendWrapped(report, "Game: ", "  ", shownPath);
     if (matching == kHookCount)
-        return {GameFit::kWorks, report + "  All four calls the plugin needs (format, scale, colour, "
-                                          "print): as expected\n"};
+        return {GameFit::kWorks, report +
+                                     "  All four calls the plugin needs (format, scale, colour, "
+                                     "print): as expected\n"};
     report += calls;
     // A mod that patches the clock turns a call into a jump or a call of its own and leaves the
     // routine around it alone; another build differs in more than that.

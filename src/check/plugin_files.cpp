@@ -62,17 +62,14 @@ PluginFiles FindPluginFiles(const std::vector<std::wstring>& bases, const std::w
     }
 
     // The folder to report on: where the DLL is, else where settings or a misnamed DLL wait.
-    const std::wstring* chosen = FirstWhere(folders, [](const std::wstring& folder) {
-        return Holds(folder, L"halvdag.dll");
-    });
+    const std::wstring* chosen = FirstWhere(
+        folders, [](const std::wstring& folder) { return Holds(folder, L"halvdag.dll"); });
     if (chosen == nullptr)
-        chosen = FirstWhere(folders, [](const std::wstring& folder) {
-            return Holds(folder, L"halvdag.ini");
-        });
+        chosen = FirstWhere(
+            folders, [](const std::wstring& folder) { return Holds(folder, L"halvdag.ini"); });
     if (chosen == nullptr)
-        chosen = FirstWhere(folders, [](const std::wstring& folder) {
-            return !NearDlls(folder).empty();
-        });
+        chosen = FirstWhere(folders,
+                            [](const std::wstring& folder) { return !NearDlls(folder).empty(); });
     files.nothingFound = chosen == nullptr && givenIni.empty();
     files.folder = chosen ? *chosen : folders.front();
     ini = givenIni.empty() ? JoinPath(files.folder, L"halvdag.ini") : givenIni;

@@ -39,13 +39,10 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
         for (const std::wstring& name : files.nearDlls)
             Problem(out, "There is \"" + Shorten(Utf8(name), 40) +
                              "\" here: rename it to exactly halvdag.dll.");
-        for (const std::wstring& folder : files.otherDlls)
-            Problem(out, "There is a halvdag.dll in " + Utf8(folder) +
-                             ", but it reads the halvdag.ini there, not this one: keep the "
-                             "two files together.");
-        if (files.nearDlls.empty() && files.otherDlls.empty())
-            Problem(out, "Without it nothing reads halvdag.ini: put halvdag.dll from the zip "
-                         "here.");
+        if (files.nearDlls.empty())
+            Problem(out,
+                    "Without it nothing reads halvdag.ini: put halvdag.dll from the zip "
+                    "here.");
     } else {
         AppendWrapped(out, "Plugin: ", "  ",
                       InFolder(files.folder, "halvdag.dll") +
@@ -53,8 +50,8 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
         if (files.dllVersion != toolVersion) {
             const std::string what =
                 files.dllVersion.empty() ? "carries no version" : "is " + files.dllVersion;
-            Problem(out, "This halvdag.dll " + what + ", and this tool answers for " +
-                             toolVersion + ": use the two from one zip.");
+            Problem(out, "This halvdag.dll " + what + ", and this tool answers for " + toolVersion +
+                             ": use the two from one zip.");
             finding = {PluginState::kDoubtful,
                        "halvdag.dll " + what + ", and this tool answers for " + toolVersion +
                            ": use the two from one zip, then run this again.",

@@ -10,12 +10,12 @@
 
 // What was found of the plugin's files on disk.
 struct PluginFiles {
-    std::wstring folder;  // where halvdag.dll is, or where it belongs: beside the settings file
+    std::wstring folder;   // where halvdag.dll is, or where it belongs: beside the settings file
     std::wstring iniName;  // the settings file's name; the plugin reads only "halvdag.ini"
     bool dllThere = false;
     std::string dllVersion;               // "1.3.0", or empty when the DLL carries none
     std::vector<std::wstring> nearDlls;   // names in `folder` that are probably it
-    std::vector<std::wstring> otherDlls;  // other folders searched that hold a halvdag.dll
+    std::vector<std::wstring> otherDlls;  // other folders searched that hold a halvdag.dll too
     std::vector<std::wstring> otherInis;  // halvdag.ini files searched that no DLL reads
     bool nothingFound = false;            // no halvdag.dll or halvdag.ini in any folder searched
 };

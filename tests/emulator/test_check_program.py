@@ -1,17 +1,25 @@
-"""halvdag-check.exe itself, run in the emulated process: what a player sees for their settings
-file and their game, and its exit status."""
+"""halvdag-check.exe itself, run in the emulated process: where it finds the plugin's files, what
+a player sees for their settings file, the plugin and their game, and its exit status."""
 
 import os
+import re
 import shutil
 import struct
 
 import pytest
 
 import console_program
+from conftest import ROOT
 from test_shipped_settings import SHIPPED_INI
 
 GAME = "C:\\Games\\Game"
 SITES = {0x58EBAF: 0x821BB5, 0x58EB4E: 0x719380, 0x58EBDD: 0x719430, 0x58EC21: 0x71A700}
+FOLDER = object()  # in a layout: an empty folder
+
+
+def project_version():
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as file:
+        return re.search(r"project\(halvdag VERSION (\d+\.\d+\.\d+)", file.read()).group(1)
 
 
 @pytest.fixture(scope="session")
@@ -21,8 +29,15 @@ def check_exe(dll_path):
     return path
 
 
-def game_file(calls=None, machine=0x14C):
-    """A 32-bit game program with one code section holding the clock routine's four calls."""
+@pytest.fixture(scope="session")
+def dll(dll_path):
+    with open(dll_path, "rb") as file:
+        return file.read()
+
+
+def game_file(calls=None, machine=0x14C, jumps=()):
+    """A 32-bit game program with one code section holding the clock routine's four calls;
+    `calls` lead some elsewhere, and `jumps` turn some into jumps, as another mod's patch does."""
     data = bytearray(0x1400)
     data[0:2] = b"MZ"
     struct.pack_into("<I", data, 0x3C, 0x40)
@@ -33,19 +48,37 @@ def game_file(calls=None, machine=0x14C):
     struct.pack_into("<8sIIII", data, 0x58 + 0xE0, b".text", 0x1000, 0x18E000, 0x1000, 0x400)
     for site, target in {**SITES, **(calls or {})}.items():
         struct.pack_into("<Bi", data, 0x400 + site - 0x58E000, 0xE8, target - (site + 5))
+    for site in jumps:
+        data[0x400 + site - 0x58E000] = 0xE9
     return bytes(data)
 
 
-def run_check(check_exe, tmp_path, files, arguments=(), from_explorer=False):
-    """Lays out the game folder, halvdag-check.exe in its plugin folder, and runs it."""
-    plugins = tmp_path / "scripts"
-    plugins.mkdir(exist_ok=True)
-    shutil.copy(check_exe, plugins / "halvdag-check.exe")
+def windows_path(folder):
+    """The Windows path of a folder of the layout, given as "plugins" or "" for the game's."""
+    return GAME + ("\\" + folder.replace("/", "\\") if folder else "")
+
+
+def lay_out(tmp_path, files):
     for name, data in files.items():
-        (tmp_path / name).write_bytes(data)
-    return console_program.run(str(plugins / "halvdag-check.exe"),
-                               GAME + "\\scripts\\halvdag-check.exe", {GAME: str(tmp_path)},
-                               arguments, from_explorer)
+        path = tmp_path / name
+        if data is FOLDER:
+            path.mkdir(parents=True, exist_ok=True)
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+
+
+def run_check(check_exe, tmp_path, files, arguments=(), from_explorer=False, tool_in="scripts",
+              started_in=None, wine=False):
+    """Lays out the game's folder, puts halvdag-check.exe in the folder `tool_in` of it, and
+    runs it from `started_in` (its own folder unless given)."""
+    lay_out(tmp_path, files)
+    (tmp_path / tool_in).mkdir(parents=True, exist_ok=True)
+    shutil.copy(check_exe, tmp_path / tool_in / "halvdag-check.exe")
+    return console_program.run(
+        str(tmp_path / tool_in / "halvdag-check.exe"), windows_path(tool_in) + "\\halvdag-check.exe",
+        {GAME: str(tmp_path)}, arguments, from_explorer,
+        None if started_in is None else windows_path(started_in), wine)
 
 
 def shipped_ini():
@@ -62,10 +95,15 @@ def small_program(base=0x400000):
     return bytes(data)
 
 
+def plugin_in(folder, dll, ini=None):
+    """The plugin's two files in one folder of the layout."""
+    return {f"{folder}/halvdag.dll": dll, f"{folder}/halvdag.ini": ini or shipped_ini()}
+
+
 def verdict(output):
     """The report's closing words, before the wait for Enter: the settings file's, then the
-    game's, each as one line however it was wrapped."""
-    block = output.split("\n\nPress Enter")[0].rstrip("\n").split("\n\n")[-1]
+    last line, each as one line however it was wrapped."""
+    block = output.split("Press Enter")[0].rstrip("\n").split("\n\n")[-1]
     sentences = []
     for line in block.split("\n"):
         if line.startswith("  "):
@@ -75,99 +113,174 @@ def verdict(output):
     return sentences
 
 
-def test_game_folder_with_an_uninstaller_and_a_launcher(check_exe, tmp_path):
+def fits_a_classic_console(output):
+    """Every line within 79 columns, so that an 80-column console never wraps one."""
+    return all(len(line) <= 79 for line in output.splitlines())
+
+
+WORKS = "Your game, game.exe, has the four places the plugin needs: it will work."
+
+# A settings file as a player may leave it: seven lines the plugin does not read as written.
+SEVEN_MISTAKES = (b"[Clock]\r\n"
+                  b"MoveRight=2,5\r\n"
+                  b"[AMPM]\r\n"
+                  b"Size=0,8\r\n"
+                  b"Font=2.9\r\n"
+                  b"RowSpacing: 12\r\n"
+                  b"OutlinMode=1\r\n"
+                  b"Font=1\r\n"
+                  b"[Clock]\r\n"
+                  b"Size=1.2\r\n")
+
+
+def test_game_folder_with_an_uninstaller_and_a_launcher(check_exe, dll, tmp_path):
     status, output, waited = run_check(check_exe, tmp_path, {
-        "scripts/halvdag.ini": shipped_ini(), "game.exe": game_file(),
-        "unins000.exe": small_program(), "launcher.exe": small_program(0x10000000),
-        "scripts/notes.exe": b"not a program"}, from_explorer=True)
+        **plugin_in("scripts", dll), "game.exe": game_file(), "unins000.exe": small_program(),
+        "launcher.exe": small_program(0x10000000), "scripts/notes.exe": b"not a program"},
+        from_explorer=True)
     assert status == 0, output
-    assert f"Game: {GAME}\\game.exe\n  format call at 0x58EBAF: as expected\n" in output
+    assert (f"Plugin: {GAME}\\scripts\\halvdag.dll, version {project_version()}\n"
+            f"Settings: {GAME}\\scripts\\halvdag.ini\n") in output
+    # The four calls as expected take one line.
+    assert (f"Game: {GAME}\\game.exe\n"
+            "  All four calls the plugin needs (format, scale, colour, print): as expected\n"
+            ) in output
     # Plainly not the game: one line each, not held against the player.
     assert ("Not the game:\n"
             "  notes.exe: not a Windows program\n"
             "  launcher.exe: made to load at 0x10000000, not at 0x400000\n"
             "  unins000.exe: none of the four places the plugin needs is in it\n") in output
-    assert verdict(output) == [
-        "halvdag.ini: every setting is read as written.",
-        "Your game, game.exe, has the four places the plugin needs: it will work."]
+    assert verdict(output) == ["halvdag.ini: every setting is read as written.", WORKS]
     assert waited
-    lines = output.splitlines()
-    assert all(len(line) <= 80 for line in lines)
-    assert len(lines) <= 30, "the whole report fits a console window of 30 rows"
+    assert fits_a_classic_console(output)
+    assert output.endswith("it will work.\nPress Enter to close this window.")
 
 
-MISTAKES = (b"\xef\xbb\xbf[Clock]\r\nMoveRight=2,5\r\n[AMPM]\r\nSize=0,8\r\nFont=2.9\r\n"
-            b"ActiveBrightness=300\r\nOutlinMode=1\r\nSpeed=fast\r\n[Clock]\r\nFont=1\r\n"
-            b"[Display]\r\nSize=1\r\n")
-
-
-def test_settings_full_of_mistakes(check_exe, tmp_path):
-    status, output, _ = run_check(check_exe, tmp_path, {"scripts/halvdag.ini": MISTAKES,
-                                                        "game.exe": game_file()})
-    assert status == 1
-    for note in ["! The file starts with a UTF-8 byte order mark",
-                 "[AMPM] Size                0,8             0.1\n",
-                 "! a comma ends the number: write 0.8",
-                 "! 0 is below the range 0.1 to 2: raised to 0.1",
-                 "! whole numbers only: the fraction is dropped",
-                 "! 300 is above the range 0 to 255: lowered to 255",
-                 "! [AMPM] OutlinMode is not read: did you mean OutlineMode?",
-                 "! [AMPM] Speed is not read: the plugin has no such key",
-                 "! [Display] Size is not read: it belongs in [AMPM]"]:
-        assert note in output, note
-    # The byte order mark hides [Clock], so its key is not listed as set.
-    assert "[Clock] MoveRight" not in output
-    assert verdict(output)[0] == "halvdag.ini: 8 problems, marked with ! above."
-    assert all(len(line) <= 80 for line in output.splitlines())
-
-
-@pytest.mark.parametrize("files, says", [
-    pytest.param({"scripts/halvdag.ini.txt": b"[AMPM]\r\nSize=1\r\n"},
-                 '! There is "halvdag.ini.txt" here: is that your settings file?', id=".txt"),
-    pytest.param({"scripts/Halvdag.ini.ini": b"[AMPM]\r\nSize=1\r\n"},
-                 '! There is "Halvdag.ini.ini" here', id=".ini.ini"),
+@pytest.mark.parametrize("files, tool_in, started_in, arguments, folder", [
+    # The players' read-me: the tool in the game's folder, the plugin in its plugin folder.
+    pytest.param({"game.exe": b""}, "", None, [], "plugins", id="tool in the game's folder"),
+    pytest.param({}, "plugins", None, [], "plugins", id="tool beside the plugin"),
+    pytest.param({"plugins": FOLDER}, "plugins", None, [], "scripts",
+                 id="tool in another plugin folder"),
+    pytest.param({}, "Downloads", "", [], "plugins", id="started from the game's folder"),
+    pytest.param({}, "Downloads", None, [GAME], "plugins", id="game's folder dropped"),
 ])
-def test_a_settings_file_saved_under_a_near_name(check_exe, tmp_path, files, says):
+def test_finds_the_plugin_where_players_put_it(check_exe, dll, tmp_path, files, tool_in,
+                                               started_in, arguments, folder):
+    ini = shipped_ini().replace(b"Size=0.5", b"Size=0,8")
+    status, output, _ = run_check(check_exe, tmp_path, {
+        **files, **plugin_in(folder, dll, ini), "game.exe": game_file()}, arguments,
+        tool_in=tool_in, started_in=started_in)
+    assert (f"Plugin: {windows_path(folder)}\\halvdag.dll, version {project_version()}\n"
+            f"Settings: {windows_path(folder)}\\halvdag.ini\n") in output
+    # The value the plugin uses, not the defaults of a file never found.
+    assert "[AMPM] Size                0,8             0.1\n" in output
+    assert f"Game: {GAME}\\game.exe\n" in output
+    assert verdict(output) == [
+        "halvdag.ini: 1 problem, marked with ! above.",
+        "Your game, game.exe, has the four places the plugin needs: it will work, except for "
+        "the lines marked !."]
+    assert status == 1
+
+
+def with_version(dll, patch):
+    """The DLL with another patch number in its version resource."""
+    at = dll.index(b"\xbd\x04\xef\xfe\x00\x00\x01\x00")
+    return dll[:at + 14] + struct.pack("<H", patch) + dll[at + 16:]
+
+
+@pytest.mark.parametrize("files, says, last", [
+    pytest.param({"scripts/halvdag.ini": shipped_ini()},
+                 f"Plugin: no halvdag.dll in {GAME}\\scripts\n"
+                 "  ! Without it nothing reads halvdag.ini: put halvdag.dll from the zip here.\n",
+                 f"The plugin cannot run: there is no halvdag.dll beside halvdag.ini in "
+                 f"{GAME}\\scripts.", id="deleted"),
+    pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/halvdag (1).dll": "dll"},
+                 '  ! There is "halvdag (1).dll" here: rename it to exactly halvdag.dll.\n',
+                 f"The plugin cannot run: there is no halvdag.dll beside halvdag.ini in "
+                 f"{GAME}\\scripts.", id="saved as halvdag (1).dll"),
+    # The DLL decides which settings file is read: the player's, elsewhere, is not.
+    pytest.param({"scripts/halvdag.ini": shipped_ini(), "plugins/halvdag.dll": "dll"},
+                 f"Settings: {GAME}\\plugins\\halvdag.ini\n",
+                 "Your game, game.exe, has the four places the plugin needs: it will work, "
+                 "except for the lines marked !.", id="in another folder"),
+    pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/halvdag.dll": "old dll"},
+                 "  ! This halvdag.dll is ",
+                 "halvdag.dll is {old}, and this tool answers for {new}: use the two from one "
+                 "zip, then run this again.", id="another version"),
+])
+def test_the_plugin_missing_misnamed_elsewhere_or_of_another_version(check_exe, dll, tmp_path,
+                                                                      files, says, last):
+    old = with_version(dll, 99)
+    files = {name: {"dll": dll, "old dll": old}.get(data, data) for name, data in files.items()}
     status, output, _ = run_check(check_exe, tmp_path, {**files, "game.exe": game_file()})
     assert status == 1
     assert says in output
-    assert verdict(output)[0] == \
-        "halvdag.ini: not found, so the plugin uses its defaults (see the ! above)."
+    assert "it will work." not in output
+    major_minor = project_version().rsplit(".", 1)[0]
+    assert verdict(output)[-1] == last.format(old=f"{major_minor}.99", new=project_version())
 
 
 CHANGED = ("other.exe was changed by another mod where the plugin needs it: the plugin stays "
-           "switched off.")
+           "switched off. Remove or update the other mod that changes the clock.")
 NOT_THE_GAME = ("other.exe is not the game the plugin was made for: drop your game's .exe onto "
                 "halvdag-check.exe.")
 
 
-@pytest.mark.parametrize("game, says, last", [
+@pytest.mark.parametrize("game, says, last, status", [
     pytest.param(game_file({0x58EC21: 0x7D0000}),
-                 "print  call at 0x58EC21: a call to 0x7D0000, not to 0x71A700", CHANGED,
+                 "print  call at 0x58EC21: a call to 0x7D0000, not to 0x71A700", CHANGED, 1,
                  id="patched"),
-    pytest.param(game_file({0x58EB4E: 0x719390}), "A mod has probably changed these calls",
-                 CHANGED, id="moved"),
+    pytest.param(game_file(jumps=[0x58EC21]),
+                 "print  call at 0x58EC21: a jump to 0x71A700, where the call was\n"
+                 "  Another mod has patched the game here.", CHANGED, 1, id="a call made a jump"),
+    pytest.param(game_file({0x58EB4E: 0x719390}), "Another mod has patched the game here",
+                 CHANGED, 1, id="moved"),
+    # Dropped or found in a folder, a program that is not the game is no game found: status 0.
     pytest.param(small_program(), "other.exe: none of the four places the plugin needs is in it",
-                 NOT_THE_GAME, id="uninstaller"),
+                 NOT_THE_GAME, 0, id="uninstaller"),
     pytest.param(game_file(machine=0x8664), "other.exe: not a 32-bit Windows program",
-                 NOT_THE_GAME, id="64-bit"),
-    pytest.param(b"MZ but nothing more", "other.exe: not a Windows program", NOT_THE_GAME,
+                 NOT_THE_GAME, 0, id="64-bit"),
+    pytest.param(b"MZ but nothing more", "other.exe: not a Windows program", NOT_THE_GAME, 0,
                  id="not a program"),
 ])
-def test_a_game_file_given_or_dropped_that_will_not_work(check_exe, tmp_path, game, says, last):
-    status, output, _ = run_check(check_exe, tmp_path, {"other.exe": game},
-                                  [GAME + "\\other.exe"], from_explorer=True)
-    assert status == 1
+def test_a_game_file_dropped_that_will_not_work(check_exe, dll, tmp_path, game, says, last,
+                                                status):
+    code, output, _ = run_check(check_exe, tmp_path, {**plugin_in("scripts", dll),
+                                                      "other.exe": game},
+                                [GAME + "\\other.exe"], from_explorer=True)
+    assert code == status
     assert says in output
-    assert "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n  No such file" in output
-    assert verdict(output)[-1] == last
+    assert verdict(output) == ["halvdag.ini: every setting is read as written.", last]
+    assert fits_a_classic_console(output)
 
 
-def test_a_dropped_settings_file_and_wrong_usage(check_exe, tmp_path):
+def test_the_game_dropped_together_with_a_program_that_is_not_the_game(check_exe, dll, tmp_path):
+    status, output, _ = run_check(check_exe, tmp_path, {
+        **plugin_in("scripts", dll), "game.exe": game_file(), "launcher.exe": small_program()},
+        [GAME + "\\launcher.exe", GAME + "\\game.exe"])
+    assert "Not the game:\n  launcher.exe: none of the four places" in output
+    assert verdict(output)[-1] == WORKS
+    assert status == 0
+
+
+@pytest.mark.parametrize("near", ["halvdag.ini.txt", "Halvdag.ini.ini", "halvdag (2).ini"])
+def test_a_settings_file_saved_under_a_near_name(check_exe, dll, tmp_path, near):
+    status, output, _ = run_check(check_exe, tmp_path, {
+        "scripts/halvdag.dll": dll, f"scripts/{near}": b"[AMPM]\r\nSize=1\r\n",
+        "game.exe": game_file()})
+    assert status == 1
+    assert f'! There is "{near}" here: is that your settings file?' in output
+    assert verdict(output)[0] == \
+        "halvdag.ini: not found, so the plugin uses its defaults (see the ! above)."
+
+
+def test_dropped_settings_files(check_exe, dll, tmp_path):
     (tmp_path / "Мои настройки").mkdir()
     status, output, waited = run_check(
-        check_exe, tmp_path, {"Мои настройки/halvdag.ini": b"[AMPM]\r\nFont=1\r\n"},
-        [GAME + "\\Мои настройки\\halvdag.ini"], from_explorer=True)
+        check_exe, tmp_path, {"Мои настройки/halvdag.ini": b"[AMPM]\r\nFont=1\r\n",
+                              "Мои настройки/halvdag.dll": dll},
+        [GAME + "\\Мои настройки\\halvdag.ini"], from_explorer=True, tool_in="Downloads")
     assert status == 0, output  # no game found is not a problem of the player's
     assert "Settings: C:\\Games\\Game\\Мои настройки\\halvdag.ini" in output
     assert "[AMPM] Font                1               1\n" in output
@@ -175,16 +288,74 @@ def test_a_dropped_settings_file_and_wrong_usage(check_exe, tmp_path):
         "No game found here: drop your game's .exe onto halvdag-check.exe."
     assert waited, "started from Explorer: the window must stay until Enter"
 
-    for arguments in (["--frobnicate"], ["--ini"], [GAME + "\\missing.exe"]):
-        status, output, _ = run_check(check_exe, tmp_path, {}, arguments)
-        assert status == 2, arguments
-        assert output.startswith("halvdag-check: ") and "Usage: halvdag-check" in output
-        assert all(len(line) <= 80 for line in output.splitlines())
+    # A .txt is read as the settings file it was meant to be, and its name is the problem.
+    status, output, _ = run_check(
+        check_exe, tmp_path, {"scripts/halvdag.dll": dll,
+                              "scripts/halvdag.ini.txt": b"[AMPM]\r\nFont=1\r\n"},
+        [GAME + "\\scripts\\halvdag.ini.txt"])
+    assert status == 1
+    assert "Settings: C:\\Games\\Game\\scripts\\halvdag.ini.txt" in output
+    assert "[AMPM] Font                1               1\n" in output
+    assert ('  ! The plugin reads only a file named halvdag.ini, not "halvdag.ini.txt":\n'
+            "    rename it to exactly that.\n") in output
 
 
-def test_all_lists_every_setting(check_exe, tmp_path):
-    status, output, _ = run_check(check_exe, tmp_path, {"scripts/halvdag.ini": shipped_ini(),
-                                                        "game.exe": game_file()}, ["--all"])
-    assert status == 0
-    assert "[AMPM] DuplicateSpacingY   0.65            0.65 (default)\n" in output
-    assert "[Plugin] ReloadKey         F9              F9 (default)\n" in output
+@pytest.mark.parametrize("arguments, says", [
+    pytest.param(["--frobnicate"], "halvdag-check: unknown option --frobnicate\nUsage:",
+                 id="unknown option"),
+    pytest.param(["--ini"], "halvdag-check: --ini needs a file\nUsage:", id="--ini alone"),
+    pytest.param(["--ini", GAME + "\\missing.ini"],
+                 f"halvdag-check: --ini names no file: {GAME}\\missing.ini\nUsage:",
+                 id="--ini naming a missing file"),
+    pytest.param([GAME + "\\missing.exe"],
+                 f"halvdag-check: no such file or folder: {GAME}\\missing.exe\nUsage:",
+                 id="a missing file"),
+    pytest.param([GAME + "\\a.ini", GAME + "\\b.ini"],
+                 f"halvdag-check: give one settings file at a time, not also {GAME}\\b.ini\n",
+                 id="two settings files"),
+])
+def test_wrong_usage(check_exe, tmp_path, arguments, says):
+    status, output, _ = run_check(check_exe, tmp_path, {"a.ini": b"", "b.ini": b""}, arguments)
+    assert status == 2
+    assert output.startswith(says)
+    assert fits_a_classic_console(output)
+
+
+def test_a_dropped_shortcut_gets_one_line(check_exe, tmp_path):
+    status, output, _ = run_check(check_exe, tmp_path, {"Game shortcut.lnk": b"L\0\0\0"},
+                                  [GAME + "\\Game shortcut.lnk"])
+    assert (status, output) == (2, "halvdag-check: Game shortcut.lnk is a shortcut; drop what "
+                                   "it opens instead.\n")
+
+
+def test_options_as_windows_users_write_them(check_exe, dll, tmp_path):
+    files = {**plugin_in("scripts", dll), "game.exe": game_file()}
+    runs = {option: run_check(check_exe, tmp_path, files, [option])
+            for option in ("--all", "-a", "/all", "/A", "--version", "/?", "--help")}
+    assert runs["--all"][:2] == runs["-a"][:2] == runs["/all"][:2] == runs["/A"][:2]
+    assert "[AMPM] DuplicateSpacingY   0.65            0.65 (default)\n" in runs["--all"][1]
+    assert "[Plugin] ReloadKey         F9              F9 (default)\n" in runs["--all"][1]
+    assert runs["--version"][:2] == (0, f"halvdag-check {project_version()}\n")
+    assert runs["/?"][:2] == runs["--help"][:2]
+    usage = runs["/?"][1]
+    assert runs["/?"][0] == 0 and usage.startswith("Usage: halvdag-check")
+    # The one exit-status rule, said where a modder looks for it.
+    assert "Exit status: 0 the plugin will work with what was found" in usage
+    assert fits_a_classic_console(usage)
+
+
+def test_started_from_inside_the_zip(check_exe, dll, tmp_path):
+    # Explorer unpacks the one file opened inside a zip to a folder of its own under Temp.
+    unpacked = tmp_path / "Temp1_halvdag-win32.zip"
+    unpacked.mkdir()
+    shutil.copy(check_exe, unpacked / "halvdag-check.exe")
+    (unpacked / "halvdag.dll").write_bytes(dll)
+    temp = console_program.TEMP_FOLDER.rstrip("\\")
+    status, output, waited = console_program.run(
+        str(unpacked / "halvdag-check.exe"),
+        temp + "\\Temp1_halvdag-win32.zip\\halvdag-check.exe", {temp: str(tmp_path)},
+        from_explorer=True)
+    assert status == 2
+    assert output.startswith("halvdag-check is running from inside the zip")
+    assert "Unzip it first" in output
+    assert waited

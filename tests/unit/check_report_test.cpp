@@ -36,8 +36,8 @@ std::string SettingsReport(const std::vector<IniLine>& lines, int& problems, boo
         fake::SetProfileValue(kIni, line.section, line.key, line.value);
     std::string out;
     problems = ReportSettings(
-        {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, firstLine, {}, false}, listAll,
-        out);
+        {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, firstLine, {}, false},
+        listAll, out);
     ExpectFitsTheConsole(out);
     return out;
 }
@@ -178,19 +178,19 @@ TEST(SettingsReport, ByteOrderMarkMissingFileAndNamesNearIt)
     EXPECT_EQ(problems, 0) << report;
 
     report.clear();
-    EXPECT_EQ(
-        ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {}, false}, false,
-                       report),
-        0);
+    EXPECT_EQ(ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {}, false},
+                             false, report),
+              0);
     EXPECT_EQ(report,
               "Settings: C:\\x\\halvdag.ini\n"
               "  No such file: the plugin uses its built-in defaults.\n");
 
     report.clear();
-    EXPECT_EQ(ReportSettings(
-                  {L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {"halvdag.ini.txt"}, false},
-                  false, report),
-              1);
+    EXPECT_EQ(
+        ReportSettings(
+            {L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {"halvdag.ini.txt"}, false},
+            false, report),
+        1);
     ExpectFitsTheConsole(report);
     EXPECT_NE(report.find("! There is \"halvdag.ini.txt\" here"), std::string::npos) << report;
     EXPECT_NE(report.find("Rename it to exactly that"), std::string::npos) << report;
@@ -250,7 +250,8 @@ TEST(GameReport, SaysWhetherThePluginWillWorkAndWhyNot)
          GameFit::kChangedByMod, "Remove or update the other mod that\n  changes the clock"},
         // One byte changed by another mod's patch: the call became a jump to the same place.
         {"print call made a jump", [](GameFile& g) { g.bytes[g.Offset(0x58EC21)] = 0xE9; },
-         GameFit::kChangedByMod, "print  call at 0x58EC21: a jump to 0x71A700, where the call was\n"},
+         GameFit::kChangedByMod,
+         "print  call at 0x58EC21: a jump to 0x71A700, where the call was\n"},
         {"scale call elsewhere", [](GameFile& g) { memset(&g.bytes[g.Offset(0x58EB4E)], 0x90, 5); },
          GameFit::kOtherBuild, "scale  call at 0x58EB4E: other bytes (90 90 90 90 90)\n"},
         {"scale call elsewhere", [](GameFile& g) { memset(&g.bytes[g.Offset(0x58EB4E)], 0x90, 5); },

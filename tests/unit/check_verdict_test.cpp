@@ -35,13 +35,13 @@ TEST(PluginReport, SaysWhereTheDllIsAndWhatClouds)
     } const cases[] = {
         {"this tool's DLL beside the settings", [](PluginFiles&) {}, PluginState::kReady, 0,
          "Plugin: C:\\Game\\plugins\\halvdag.dll, version 1.3.0\n"},
-        {"another version", [](PluginFiles& f) { f.dllVersion = "1.2.0"; },
-         PluginState::kDoubtful, 0,
+        {"another version", [](PluginFiles& f) { f.dllVersion = "1.2.0"; }, PluginState::kDoubtful,
+         0,
          "Plugin: C:\\Game\\plugins\\halvdag.dll, version 1.2.0\n"
          "  ! This halvdag.dll is 1.2.0, and this tool answers for 1.3.0: use the two\n"
          "    from one zip.\n"},
-        {"no version at all", [](PluginFiles& f) { f.dllVersion.clear(); },
-         PluginState::kDoubtful, 0,
+        {"no version at all", [](PluginFiles& f) { f.dllVersion.clear(); }, PluginState::kDoubtful,
+         0,
          "Plugin: C:\\Game\\plugins\\halvdag.dll\n"
          "  ! This halvdag.dll carries no version, and this tool answers for 1.3.0: use\n"
          "    the two from one zip.\n"},
@@ -61,15 +61,6 @@ TEST(PluginReport, SaysWhereTheDllIsAndWhatClouds)
          PluginState::kMissing, 0,
          "Plugin: no halvdag.dll in C:\\Game\\plugins\n"
          "  ! There is \"halvdag (1).dll\" here: rename it to exactly halvdag.dll.\n"},
-        {"in another folder than the settings",
-         [](PluginFiles& f) {
-             f.dllThere = false;
-             f.otherDlls = {L"C:\\Game\\scripts"};
-         },
-         PluginState::kMissing, 0,
-         "Plugin: no halvdag.dll in C:\\Game\\plugins\n"
-         "  ! There is a halvdag.dll in C:\\Game\\scripts, but it reads the halvdag.ini\n"
-         "    there, not this one: keep the two files together.\n"},
         {"settings where no DLL reads them",
          [](PluginFiles& f) { f.otherInis = {L"C:\\Game\\halvdag.ini"}; }, PluginState::kReady, 1,
          "Plugin: C:\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
@@ -130,49 +121,81 @@ TEST(Verdict, LastLineAndExitStatusAgree)
         int status;
     } const cases[] = {
         {"all well", 0, ready, {{"game.exe", kWorks}}, works, 0},
-        {"settings lines not read", 2, ready, {{"game.exe", kWorks}},
+        {"settings lines not read",
+         2,
+         ready,
+         {{"game.exe", kWorks}},
          "Your game, game.exe, has the four places the plugin needs: it will work, except for "
          "the lines marked !.",
          1},
         // A game folder may hold a backup of another build beside the game a mod has patched:
         // the patched one is the right build and the player can act on it, so it decides.
-        {"a patched game and another build", 0, ready,
+        {"a patched game and another build",
+         0,
+         ready,
          {{"old.exe", kBuild}, {"game.exe", kMod}},
          "game.exe was changed by another mod where the plugin needs it: the plugin stays "
          "switched off. Remove or update the other mod that changes the clock.",
          1},
-        {"another build alone", 0, ready, {{"game.exe", kBuild}},
+        {"another build alone",
+         0,
+         ready,
+         {{"game.exe", kBuild}},
          "game.exe is another build of the game: the plugin stays switched off, and no "
          "setting changes that.",
          1},
-        {"the game beside a patched copy", 0, ready, {{"copy.exe", kMod}, {"game.exe", kWorks}},
-         works, 0},
-        {"the game dropped with a launcher", 0, ready,
-         {{"launcher.exe", kNot}, {"game.exe", kWorks}}, works, 0},
+        {"the game beside a patched copy",
+         0,
+         ready,
+         {{"copy.exe", kMod}, {"game.exe", kWorks}},
+         works,
+         0},
+        {"the game dropped with a launcher",
+         0,
+         ready,
+         {{"launcher.exe", kNot}, {"game.exe", kWorks}},
+         works,
+         0},
         {"DLL missing", 0, missing, {{"game.exe", kWorks}}, "The plugin cannot run: no DLL.", 1},
-        {"DLL missing, another build", 0, missing, {{"game.exe", kBuild}},
+        {"DLL missing, another build",
+         0,
+         missing,
+         {{"game.exe", kBuild}},
          "game.exe is another build of the game: the plugin stays switched off, and no "
          "setting changes that.",
          1},
         {"DLL in doubt", 0, doubtful, {{"game.exe", kWorks}}, "Two copies.", 1},
         // No game found is the same status wherever it happens.
-        {"no program", 0, ready, {},
-         "No game found here: drop your game's .exe onto halvdag-check.exe.", 0},
-        {"only a launcher", 0, ready, {{"launcher.exe", kNot}},
+        {"no program",
+         0,
+         ready,
+         {},
+         "No game found here: drop your game's .exe onto halvdag-check.exe.",
+         0},
+        {"only a launcher",
+         0,
+         ready,
+         {{"launcher.exe", kNot}},
          "launcher.exe is not the game the plugin was made for: drop your game's .exe onto "
          "halvdag-check.exe.",
          0},
-        {"only programs that are not the game", 0, ready,
+        {"only programs that are not the game",
+         0,
+         ready,
          {{"a.exe", kNot}, {"b.exe", kNot}},
          "None of these programs is the game the plugin was made for: drop your game's .exe "
          "onto halvdag-check.exe.",
          0},
-        {"no game, settings lines not read", 1, ready, {},
-         "No game found here: drop your game's .exe onto halvdag-check.exe.", 1},
+        {"no game, settings lines not read",
+         1,
+         ready,
+         {},
+         "No game found here: drop your game's .exe onto halvdag-check.exe.",
+         1},
     };
     for (const Case& c : cases) {
-        const Verdict verdict = Decide({"halvdag.ini", true, c.settingsProblems, c.plugin,
-                                        c.programs});
+        const Verdict verdict =
+            Decide({"halvdag.ini", true, c.settingsProblems, c.plugin, c.programs});
         EXPECT_EQ(verdict.last, c.last) << c.what;
         EXPECT_EQ(verdict.status, c.status) << c.what;
     }

@@ -1,5 +1,6 @@
-"""halvdag-check.exe on real files: the test host as the game it knows, a copy of it with one
-call changed, a file that is not a program, and settings files as players write them."""
+"""halvdag-check.exe on real files: the test host as the game it knows, copies of it with one
+call changed, a file that is not a program, and settings files as players write them, beside the
+shipped halvdag.dll."""
 
 import shutil
 
@@ -8,7 +9,7 @@ import pytest
 
 from host_runner import (CHECK, HOST, PREFIX, SITES, run_check_in_emulator, run_check_under_wine,
                          windows_path)
-from test_check_program import MISTAKES  # tests/emulator
+from test_check_program import SEVEN_MISTAKES  # tests/emulator
 from test_shipped_settings import SHIPPED_INI
 
 
@@ -17,17 +18,29 @@ def shipped_ini():
         return file.read()
 
 
-def host_with_print_call_moved():
-    data = bytearray(open(HOST, "rb").read())
-    pe = pefile.PE(HOST, fast_load=True)
-    offset = pe.get_offset_from_rva(SITES["print"] - pe.OPTIONAL_HEADER.ImageBase)
-    data[offset + 1:offset + 5] = (0x71A800 - (SITES["print"] + 5)).to_bytes(4, "little")
-    return bytes(data)
+def host_with_print_call(changed):
+    """The host with its print call changed as `changed` does to its five bytes."""
+    def make():
+        data = bytearray(open(HOST, "rb").read())
+        pe = pefile.PE(HOST, fast_load=True)
+        offset = pe.get_offset_from_rva(SITES["print"] - pe.OPTIONAL_HEADER.ImageBase)
+        data[offset:offset + 5] = changed(data[offset:offset + 5])
+        return bytes(data)
+    return make
+
+
+def moved(call):
+    return call[:1] + (0x71A800 - (SITES["print"] + 5)).to_bytes(4, "little")
+
+
+def made_a_jump(call):
+    return b"\xe9" + call[1:]
 
 
 @pytest.fixture
-def check(runner, tmp_path):
+def check(runner, tmp_path, dll_path):
     shutil.copy(CHECK, tmp_path / "halvdag-check.exe")
+    shutil.copy(dll_path, tmp_path / "halvdag.dll")
 
     def run(*arguments):
         if runner == "wine":
@@ -40,9 +53,12 @@ def check(runner, tmp_path):
 @pytest.mark.parametrize("game, status, says", [
     pytest.param(None, 0, "Your game, game.exe, has the four places the plugin needs: it will work.",
                  id="the host"),
-    pytest.param(host_with_print_call_moved, 1,
+    pytest.param(host_with_print_call(moved), 1,
                  "print  call at 0x58EC21: a call to 0x71A800, not to 0x71A700", id="one call moved"),
-    pytest.param(lambda: b"just some text\r\n", 1, "game.exe: not a Windows program",
+    pytest.param(host_with_print_call(made_a_jump), 1,
+                 "print  call at 0x58EC21: a jump to 0x71A700, where the call was",
+                 id="one call made a jump"),
+    pytest.param(lambda: b"just some text\r\n", 0, "game.exe: not a Windows program",
                  id="not a program"),
 ])
 def test_game_files(check, game, status, says):
@@ -62,7 +78,7 @@ def test_game_files(check, game, status, says):
     pytest.param(shipped_ini(), 0, "halvdag.ini: every setting is read as written.", id="shipped"),
     pytest.param(b"\xef\xbb\xbf" + shipped_ini(), 0, "halvdag.ini: every setting is read as written.",
                  id="shipped with a byte order mark"),
-    pytest.param(MISTAKES, 1, "! a comma ends the number: write 0.8", id="full of mistakes"),
+    pytest.param(SEVEN_MISTAKES, 1, "! a comma ends the number: write 0.8", id="seven mistakes"),
 ])
 def test_settings_files(check, ini, status, says):
     folder, run = check
