@@ -80,6 +80,17 @@ def test_clock_shift_shows_against_where_the_game_ends_the_clock(dll_path, tmp_p
     assert ends == [0.0, pytest.approx(shift, abs=0.001)]
 
 
+# The legend names each stand-in by its look; the font it draws in must have that look.
+FAMILIES = {"monospace": "DejaVu Sans Mono,", "sans-serif": "DejaVu Sans,", "serif": "DejaVu Serif,"}
+
+
+def named_look(name):
+    """The font attributes a legend's name for a stand-in promises: "bold italic monospace"."""
+    words = name.split()
+    return (FAMILIES[words[-1]], "bold" if "bold" in words else "normal",
+            "italic" if "italic" in words else "normal")
+
+
 def test_each_label_font_style_is_drawn_as_the_legend_says(dll_path, tmp_path):
     label_fonts = []
     for style in range(4):
@@ -94,6 +105,11 @@ def test_each_label_font_style_is_drawn_as_the_legend_says(dll_path, tmp_path):
         # The legend names the stand-in in the stand-in itself: both AM and PM are drawn in it.
         assert font(drawn(picture, "AM")) == font(drawn(picture, "PM")) == \
             font(labels.find(SVG + "tspan"))
+        name = said.split(": ", 1)[1].split(", standing in")[0]
+        family, weight, slant = font(drawn(picture, "AM"))
+        promised_family, promised_weight, promised_slant = named_look(name)
+        assert (family.startswith(promised_family), weight, slant) == \
+            (True, promised_weight, promised_slant), f"style {style}, named {name!r}: {family}"
         label_fonts.append(font(drawn(picture, "AM")))
         assert font(drawn(picture, "02:05")) == label_fonts[0]  # the clock keeps style 0
     assert len(set(label_fonts)) == 4

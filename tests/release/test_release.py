@@ -3,6 +3,7 @@
 import hashlib
 import os
 import re
+import subprocess
 import sys
 import zipfile
 
@@ -72,12 +73,33 @@ def test_players_change_list_is_the_changelogs_players_part_in_plain_text():
                  "CHANGELOG.md:3", id="code"),
     pytest.param("## [1.0.0] - 2026-01-01\n### For players\n- see [the guide](x)\n",
                  "CHANGELOG.md:3", id="link"),
+    pytest.param("## [1.0.0] - 2026-01-01\n### For players\n- **new**: labels\n",
+                 "CHANGELOG.md:3", id="bold"),
+    pytest.param("## [1.0.0] - 2026-01-01\n### For players\n- set the size\n  with `Size`\n",
+                 "CHANGELOG.md:4", id="code on an item's second line"),
+    pytest.param("## [1.0.0] - 2026-01-01\n### For players\n- set the size\n  **now**\n",
+                 "CHANGELOG.md:4", id="bold on an item's second line"),
     pytest.param("## [1.0.0] - 2026-01-01\n### Added\n- something\n",
                  "no \"For players\" part in 1.0.0", id="no players' part"),
 ])
 def test_players_change_list_refuses_markdown_and_missing_parts(markdown, says):
     with pytest.raises(ValueError, match=re.escape(says)):
         player_changes.player_text(markdown)
+
+
+def test_packaging_leaves_only_this_releases_files(tmp_path):
+    # What an older build left in dist/: its zip, a file since renamed.
+    dist = tmp_path / "dist"
+    dist.mkdir()
+    for old in ("halvdag-1.0.0-win32.zip", "CHANGELOG.txt", "halvdag.ini"):
+        (dist / old).write_bytes(b"old")
+    source = tmp_path / "halvdag.ini"
+    source.write_bytes(b"[AMPM]\nSize=1\n")
+    subprocess.run([sys.executable, os.path.join(ROOT, "cmake", "package.py"), str(dist),
+                    "halvdag-9.9.9-win32.zip", f"halvdag.ini={source}"], check=True,
+                   env={**os.environ, "SOURCE_DATE_EPOCH": "1700000000"})
+    assert sorted(os.listdir(dist)) == ["SHA256SUMS", "halvdag-9.9.9-win32.zip", "halvdag.ini"]
+    assert (dist / "halvdag.ini").read_bytes() == b"[AMPM]\r\nSize=1\r\n"
 
 
 def test_check_program_runs_on_a_plain_windows():
