@@ -17,9 +17,12 @@ wine cmd /c exit >/dev/null 2>&1
 echo "Wine started in $(( $(date +%s) - started )) s"
 # Through a pipe, not straight to the console, so that pytest writes plain lines as for a log
 # (no colours, no progress redrawn in place); unbuffered, so that they stream as they come.
+# Without warnings: the packages' deprecation notices and pytest's link to its documentation
+# would only bury a failure.
 {
-    PYTHONUNBUFFERED=1 /usr/bin/python3 -m pytest -v -p no:cacheprovider \
-        -o junit_logging=no --junitxml build/vm/wine-junit.xml tests/wine
+    PYTHONUNBUFFERED=1 PYTHONWARNINGS=ignore::DeprecationWarning /usr/bin/python3 -m pytest -v \
+        -p no:cacheprovider -p no:warnings -o junit_logging=no \
+        --junitxml build/vm/wine-junit.xml tests/wine
     echo $? >/tmp/pytest-status
 } 2>&1 | cat
 status=$(cat /tmp/pytest-status)

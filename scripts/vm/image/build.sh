@@ -12,10 +12,15 @@ log="$out/build.log"
 packages="wine wine32:i386 wine64 binutils python3-pytest python3-pefile python3-unicorn
           python3-distutils linux-image-amd64 kmod"
 
-# Debian's own archive, as this machine's apt sources name it.
-mirror=${HALVDAG_VM_MIRROR:-$(cat /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null |
-    grep -v '^[[:space:]]*#' | grep -oE 'https?://[^ ]*/debian/?( |$)' | head -n 1 | tr -d ' ')}
-mirror=${mirror:-http://deb.debian.org/debian}
+# The mirror this machine's own apt takes Debian 12 from, as apt itself reads its sources (both
+# formats, disabled files left out): the test PC's packages come from where the machine's do.
+mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
+    awk '$2 == "bookworm" { print $1; exit }')
+if [ -z "$mirror" ]; then
+    echo "The test PC's image needs Debian 12 (bookworm) packages, and this machine's apt" \
+         "configuration names no source for them: add one (see sources.list(5))." >&2
+    exit 1
+fi
 
 started=$(date +%s)
 step() {
