@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "check/report_text.h"
@@ -59,27 +60,38 @@ bool IsWritten(const Sections& sections, const wchar_t* section, const wchar_t* 
     return false;
 }
 
-bool IsReloadKey(const std::wstring& section, const std::wstring& key)
+template <typename Row>
+bool IsRow(const Row& row, const std::wstring& section, const std::wstring& key)
 {
-    return Lower(section) == Lower(kReloadKeySection) && Lower(key) == Lower(kReloadKeyName);
+    return Lower(row.section) == Lower(section) && Lower(row.key) == Lower(key);
 }
 
-const SettingRow* FindRow(const std::wstring& section, const std::wstring& key)
+// Whether the plugin reads that key, as a number or as text.
+bool IsKnownKey(const std::wstring& section, const std::wstring& key)
 {
     for (const SettingRow& row : kSettingRows) {
-        if (Lower(row.section) == Lower(section) && Lower(row.key) == Lower(key))
-            return &row;
+        if (IsRow(row, section, key))
+            return true;
     }
-    return nullptr;
+    for (const TextSettingRow& row : kTextSettingRows) {
+        if (IsRow(row, section, key))
+            return true;
+    }
+    return false;
+}
+
+// Where the section stands among the plugin's, or past them all for another.
+size_t SectionIndex(const std::wstring& section)
+{
+    size_t index = 0;
+    while (index < std::size(kSections) && Lower(kSections[index]) != Lower(section))
+        ++index;
+    return index;
 }
 
 bool IsKnownSection(const std::wstring& section)
 {
-    for (const wchar_t* known : kSections) {
-        if (Lower(known) == Lower(section))
-            return true;
-    }
-    return false;
+    return SectionIndex(section) < std::size(kSections);
 }
 
 // How many slips turn one name into the other: a letter added, dropped, changed, or two
@@ -109,17 +121,22 @@ size_t EditDistance(const std::wstring& a, const std::wstring& b)
 std::string WhyUnread(const std::wstring& section, const std::wstring& key)
 {
     for (const wchar_t* other : kSections) {
-        if (Lower(other) != Lower(section) && (FindRow(other, key) || IsReloadKey(other, key)))
+        if (Lower(other) != Lower(section) && IsKnownKey(other, key))
             return "it belongs in [" + Utf8(other) + "]";
     }
     if (!IsKnownSection(section))
         return "the plugin has no such section";
+    const auto isNear = [&](const wchar_t* rowSection, const wchar_t* rowKey) {
+        return Lower(rowSection) == Lower(section) && EditDistance(rowKey, key) <= 2;
+    };
     for (const SettingRow& row : kSettingRows) {
-        if (Lower(row.section) == Lower(section) && EditDistance(row.key, key) <= 2)
+        if (isNear(row.section, row.key))
             return "did you mean " + Utf8(row.key) + "?";
     }
-    if (Lower(section) == Lower(kReloadKeySection) && EditDistance(kReloadKeyName, key) <= 2)
-        return "did you mean " + Utf8(kReloadKeyName) + "?";
+    for (const TextSettingRow& row : kTextSettingRows) {
+        if (isNear(row.section, row.key))
+            return "did you mean " + Utf8(row.key) + "?";
+    }
     return "the plugin has no such key";
 }
 
@@ -184,11 +201,13 @@ std::string KeyName(const ReloadKey& key)
 
 // One key of the table: what the file says, what the plugin makes of it, and why they differ.
 struct KeyLine {
+    const wchar_t* section;
     std::string name;
     std::string written;
     std::string used;
     bool isDefault;
     std::vector<std::string> notes;
+    std::string preview;  // what the clock shows, for the format: whole lines
 };
 
 // What the table shows in its "In the file" column.
@@ -206,6 +225,7 @@ KeyLine NumberKey(const wchar_t* path, const Sections& sections, const SettingRo
     const float read = ParseSettingText(text, DefaultValue(row));
     StoreSetting(used, row, read);
     KeyLine line;
+    line.section = row.section;
     line.name = "[" + Utf8(row.section) + "] " + Utf8(row.key);
     line.written = WrittenText(written, text);
     line.used = row.real ? Number(used.*row.real) : std::to_string(used.*row.whole);
@@ -217,24 +237,78 @@ KeyLine NumberKey(const wchar_t* path, const Sections& sections, const SettingRo
     return line;
 }
 
-KeyLine ReloadKeyLine(const wchar_t* path, const Sections& sections)
+// What the plugin makes of a text key, as the table shows it.
+std::string UsedText(const TextSettingRow& row, const Settings& used, const wchar_t* text,
+                     bool usable)
+{
+    if (IsRow(row, L"Plugin", L"ReloadKey"))
+        return KeyName(used.reloadKey);
+    return Utf8(usable ? text : row.defaultText);
+}
+
+// Why a text is not used, and what is used instead.
+std::string TextNote(const TextSettingRow& row, TextProblem problem)
+{
+    const std::string instead = ": " + Utf8(row.defaultText) + " is used instead";
+    switch (problem) {
+        case TextProblem::kTooLong:
+            return "longer than " + std::to_string(row.maxLength) + " characters" + instead;
+        case TextProblem::kNotPrintable:
+            return "holds a character other than plain letters, digits, spaces and punctuation" +
+                   instead;
+        case TextProblem::kOpenQuote:
+            return "a quote is never closed (write \\' for a quote itself)" + instead;
+        case TextProblem::kNotAKey:
+            return "not a key the plugin knows: F9 is used. Write F1 to F24, A to Z or 0 to 9, "
+                   "after Ctrl+, Shift+ or Alt+ if you like (Ctrl+F9), or None for no key";
+        default:
+            return "";
+    }
+}
+
+// The clock at four times of day, as the plugin writes it with these settings: one line, or
+// more only when the texts are long, broken between times and never inside one.
+std::string FormatPreview(const Settings& used)
+{
+    struct Time {
+        int32_t hour, minutes;
+        bool isPm;
+    } const times[] = {{12, 0, false}, {9, 5, false}, {12, 30, true}, {11, 59, true}};
+    std::string preview, line = "    at 00:00/09:05/12:30/23:59:";
+    for (const Time& time : times) {
+        char text[kClockBufferSize];
+        WriteClockText(used.clockFormat, time.hour, time.minutes,
+                       time.isPm ? used.pmText : used.amText, text);
+        const bool last = &time == std::end(times) - 1;
+        const std::string item = std::string(" ") + text + (last ? "" : ",");
+        if (line.size() + item.size() > kConsoleWidth - 1) {
+            preview += line + "\n";
+            line = "     ";
+        }
+        line += item;
+    }
+    return preview + line + "\n";
+}
+
+KeyLine TextKey(const wchar_t* path, const Sections& sections, const TextSettingRow& row,
+                Settings& used)
 {
     wchar_t text[kValueTextSize];
-    ReadSettingText(path, kReloadKeySection, kReloadKeyName, text);
-    const bool written = IsWritten(sections, kReloadKeySection, kReloadKeyName);
-    const ReloadKey used = ParseReloadKeySetting(text);
-    ReloadKey named;
+    ReadSettingText(path, row.section, row.key, text);
+    const bool written = IsWritten(sections, row.section, row.key);
+    const TextProblem problem = StoreTextSetting(used, row, text);
+    Settings defaults;
+    StoreTextSetting(defaults, row, row.defaultText);
     KeyLine line;
-    line.name = "[" + Utf8(kReloadKeySection) + "] " + Utf8(kReloadKeyName);
+    line.section = row.section;
+    line.name = "[" + Utf8(row.section) + "] " + Utf8(row.key);
     line.written = WrittenText(written, text);
-    line.used = KeyName(used);
-    line.isDefault = line.used == KeyName(ReloadKey{});
+    line.used = UsedText(row, used, text, problem == TextProblem::kNone);
+    line.isDefault = line.used == UsedText(row, defaults, row.defaultText, true);
     if (line.isDefault)
         line.used += " (default)";
-    if (written && !Trim(text).empty() && !ParseReloadKey(text, named))
-        line.notes.push_back(
-            "not a key the plugin knows: F9 is used. Write F1 to F24, A to Z or 0 to 9, "
-            "after Ctrl+, Shift+ or Alt+ if you like (Ctrl+F9), or None for no key");
+    if (written && !Trim(text).empty() && problem != TextProblem::kNone)
+        line.notes.push_back(TextNote(row, problem));
     return line;
 }
 
@@ -278,7 +352,20 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
     std::vector<KeyLine> lines;
     for (const SettingRow& row : kSettingRows)
         lines.push_back(NumberKey(file.path, sections, row));
-    lines.push_back(ReloadKeyLine(file.path, sections));
+    // The text keys after the numbers, as the plugin reads them: Format's preview needs the
+    // label texts, read after it.
+    Settings used;
+    size_t formatLine = 0;
+    for (const TextSettingRow& row : kTextSettingRows) {
+        if (IsRow(row, L"Clock", L"Format"))
+            formatLine = lines.size();
+        lines.push_back(TextKey(file.path, sections, row, used));
+    }
+    lines[formatLine].preview = FormatPreview(used);
+    // Shown section by section, in the order of the shipped file.
+    std::stable_sort(lines.begin(), lines.end(), [](const KeyLine& a, const KeyLine& b) {
+        return SectionIndex(a.section) < SectionIndex(b.section);
+    });
 
     bool headed = false;
     size_t listed = 0;
@@ -290,6 +377,7 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
         headed = true;
         ++listed;
         out += "  " + Cell(line.name, 26) + Cell(line.written, 15) + line.used + "\n";
+        out += line.preview;
         for (const std::string& note : line.notes)
             AppendWrapped(out, "    ! ", "      ", note);
         problems += !line.notes.empty();
@@ -297,7 +385,7 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
 
     for (const auto& [section, keys] : sections) {
         for (const std::wstring& key : keys) {
-            if (FindRow(section, key) || IsReloadKey(section, key))
+            if (IsKnownKey(section, key))
                 continue;
             AppendWrapped(out, "  ! ", "    ",
                           "[" + Utf8(section) + "] " + Utf8(key) +

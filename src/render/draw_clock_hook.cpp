@@ -28,13 +28,21 @@ void DrawClockHook(float x, float y, const char* text)
     const float upperY = y + settings.labelMoveDown * clock.scaleY;
     const float lowerY = upperY + settings.rowSpacing * clock.scaleY;
 
-    // "AM" always on the upper row, "PM" on the lower; the active one last, so it sits on top.
-    if (clockState.isPm) {
-        DrawMeridiemLabel("AM", false, labelX, upperY);
-        DrawMeridiemLabel("PM", true, labelX, lowerY);
-    } else {
-        DrawMeridiemLabel("PM", false, labelX, lowerY);
-        DrawMeridiemLabel("AM", true, labelX, upperY);
+    const char* am = settings.amText.text;
+    const char* pm = settings.pmText.text;
+    if (settings.labels == 2) {
+        // The morning's label always on the upper row, the afternoon's on the lower; the active
+        // one last, so that it sits on top.
+        if (clockState.isPm) {
+            DrawMeridiemLabel(am, false, labelX, upperY);
+            DrawMeridiemLabel(pm, true, labelX, lowerY);
+        } else {
+            DrawMeridiemLabel(pm, false, labelX, lowerY);
+            DrawMeridiemLabel(am, true, labelX, upperY);
+        }
+    } else if (settings.labels == 1) {
+        // Only the current one, always on the upper row, so that it stays put at noon.
+        DrawMeridiemLabel(clockState.isPm ? pm : am, true, labelX, upperY);
     }
 
     for (int i = 0; i < kHostTextStateByteCount; ++i)

@@ -6,6 +6,17 @@
 #include "render/clock_state.h"
 #include "settings/settings.h"
 
+namespace {
+
+// The clock's own colour dimmed by the label's brightness, for ColourMode 1.
+Rgba Dimmed(Rgba clock, uint8_t brightness)
+{
+    const auto dim = [brightness](uint8_t c) { return static_cast<uint8_t>(c * brightness / 255); };
+    return {dim(clock.red), dim(clock.green), dim(clock.blue), clock.alpha};
+}
+
+}  // namespace
+
 void DrawMeridiemLabel(const char* text, bool active, float x, float y)
 {
     const CapturedTextState& clock = clockState.captured;
@@ -18,7 +29,7 @@ void DrawMeridiemLabel(const char* text, bool active, float x, float y)
     const bool useHostOutline = settings.outlineMode == 0 || settings.outlineMode == 2;
     HostSetOutline(0);
 
-    const uint8_t grey =
+    const uint8_t brightness =
         static_cast<uint8_t>(active ? settings.activeBrightness : settings.inactiveBrightness);
 
     // The game right-aligns the text to end at the x it is given. Ending it at x + w puts an
@@ -43,7 +54,10 @@ void DrawMeridiemLabel(const char* text, bool active, float x, float y)
     }
 
     HostSetOutline(static_cast<int16_t>(useHostOutline ? settings.outline : 0));
-    HostSetColor({grey, grey, grey, clock.color.alpha});
+    if (settings.colourMode == 1)
+        HostSetColor(Dimmed(clock.color, brightness));
+    else
+        HostSetColor({brightness, brightness, brightness, clock.color.alpha});
     HostPrintText(drawX, y, text);
     HostFlushText();
 }

@@ -30,7 +30,24 @@ const SettingRow kSettingRows[kSettingCount] = {
     {L"AMPM", L"OutlineMode", 0.0f, 2.0f, nullptr, &Settings::outlineMode},
     {L"AMPM", L"DuplicateSpacingX", 0.0f, 5.0f, &Settings::duplicateSpacingX, nullptr},
     {L"AMPM", L"DuplicateSpacingY", 0.0f, 5.0f, &Settings::duplicateSpacingY, nullptr},
+    {L"AMPM", L"Labels", 0.0f, 2.0f, nullptr, &Settings::labels},
+    {L"AMPM", L"ColourMode", 0.0f, 1.0f, nullptr, &Settings::colourMode},
     {L"Plugin", L"ReloadOnSave", 0.0f, 1.0f, nullptr, &Settings::reloadOnSave},
+};
+
+const TextSettingRow kTextSettingRows[kTextSettingCount] = {
+    {L"Clock", L"Format", L"hh:mm", kFormatMaxLength,
+     [](const wchar_t* text, Settings& target) {
+         return CompileClockFormat(text, target.clockFormat);
+     }},
+    {L"AMPM", L"AMText", L"AM", kLabelTextMaxLength,
+     [](const wchar_t* text, Settings& target) { return ReadLabelText(text, target.amText); }},
+    {L"AMPM", L"PMText", L"PM", kLabelTextMaxLength,
+     [](const wchar_t* text, Settings& target) { return ReadLabelText(text, target.pmText); }},
+    {L"Plugin", L"ReloadKey", L"F9", kValueTextSize - 1,
+     [](const wchar_t* text, Settings& target) {
+         return ParseReloadKey(text, target.reloadKey) ? TextProblem::kNone : TextProblem::kNotAKey;
+     }},
 };
 
 float DefaultValue(const SettingRow& row)
@@ -86,11 +103,12 @@ void StoreSetting(Settings& target, const SettingRow& row, float value)
         target.*row.whole = static_cast<int32_t>(value);
 }
 
-ReloadKey ParseReloadKeySetting(const wchar_t* text)
+TextProblem StoreTextSetting(Settings& target, const TextSettingRow& row, const wchar_t* text)
 {
-    ReloadKey key = kDefaults.reloadKey;
-    ParseReloadKey(text, key);
-    return key;
+    const TextProblem problem = row.store(text, target);
+    if (problem != TextProblem::kNone)
+        row.store(row.defaultText, target);
+    return problem;
 }
 
 void LoadSettings()
@@ -103,7 +121,9 @@ void LoadSettings()
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, clockState.settingsPath);
     for (const SettingRow& row : kSettingRows)
         StoreSetting(settings, row, ReadFloatSetting(row.section, row.key, DefaultValue(row)));
-    wchar_t text[kValueTextSize];
-    ReadSettingText(clockState.settingsPath, kReloadKeySection, kReloadKeyName, text);
-    settings.reloadKey = ParseReloadKeySetting(text);
+    for (const TextSettingRow& row : kTextSettingRows) {
+        wchar_t text[kValueTextSize];
+        ReadSettingText(clockState.settingsPath, row.section, row.key, text);
+        StoreTextSetting(settings, row, text);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "settings/clock_format.h"
 #include "settings/reload_key.h"
 
 // Distances are in game screen units at scale 1 and grow with the clock's scale at draw time.
@@ -21,7 +22,12 @@ struct Settings {
     int32_t outlineMode = 0;          // [AMPM] OutlineMode: 0 game outline, 1 black copies, 2 both
     float duplicateSpacingX = 0.65f;  // [AMPM] DuplicateSpacingX
     float duplicateSpacingY = 0.65f;  // [AMPM] DuplicateSpacingY
+    int32_t labels = 2;               // [AMPM] Labels: 2 both, 1 only the current one, 0 none
+    int32_t colourMode = 0;           // [AMPM] ColourMode: 0 grey, 1 the clock's own colour
     int32_t reloadOnSave = 1;         // [Plugin] ReloadOnSave: 1 reads the file again when saved
+    ClockFormat clockFormat;          // [Clock] Format, compiled: hh:mm unless the file says
+    LabelText amText = {"AM"};        // [AMPM] AMText
+    LabelText pmText = {"PM"};        // [AMPM] PMText
     ReloadKey reloadKey;              // [Plugin] ReloadKey: F9 unless the file names another
 };
 
@@ -38,14 +44,22 @@ struct SettingRow {
     int32_t Settings::*whole;
 };
 
-// Every key that holds a number, in the order they are read; [Plugin] ReloadKey, a key name, is
-// read after them.
-constexpr int kSettingCount = 14;
+// Every key that holds a number, in the order they are read.
+constexpr int kSettingCount = 16;
 extern const SettingRow kSettingRows[kSettingCount];
 
-// [Plugin] ReloadKey names a key rather than holding a number, so it has no row.
-constexpr wchar_t kReloadKeySection[] = L"Plugin";
-constexpr wchar_t kReloadKeyName[] = L"ReloadKey";
+// One key whose value is text: `store` checks it and stores what it means, or leaves the field
+// as it was and says why not. The text rows are read after the number rows.
+struct TextSettingRow {
+    const wchar_t* section;
+    const wchar_t* key;
+    const wchar_t* defaultText;
+    size_t maxLength;  // the longest text it takes
+    TextProblem (*store)(const wchar_t* text, Settings& target);
+};
+
+constexpr int kTextSettingCount = 4;
+extern const TextSettingRow kTextSettingRows[kTextSettingCount];
 
 // A value's text as the profile read returns it: at most 63 characters and a terminator.
 constexpr int kValueTextSize = 64;
@@ -72,8 +86,9 @@ float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float default
 // numbers, without its fraction.
 void StoreSetting(Settings& target, const SettingRow& row, float value);
 
-// The reload key named by a value's text, or F9 when the text names no key.
-ReloadKey ParseReloadKeySetting(const wchar_t* text);
+// Stores what a text value means in its field, or the row's default when the text is not
+// usable; returns why not.
+TextProblem StoreTextSetting(Settings& target, const TextSettingRow& row, const wchar_t* text);
 
 // Reads every key again from the settings file, clamping each value to its range.
 void LoadSettings();

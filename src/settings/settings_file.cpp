@@ -125,7 +125,8 @@ void PollSavedFile()
 
 void SettingsFrameStep()
 {
-    if (!EnsureSettingsReady())
+    // Asked here first, so that a steady frame never enters the code that loads.
+    if (!clockState.settingsReady && !EnsureSettingsReady())
         return;
     PollReloadKey();
     PollSavedFile();

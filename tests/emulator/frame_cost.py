@@ -24,6 +24,7 @@ SCRIPTS = "C:\\Games\\Game\\scripts"
 CASES = [
     ("outline mode 0", "[AMPM]\nOutlineMode=0\nOutline=1\n", 500),
     ("outline mode 2, outline 3", "[AMPM]\nOutlineMode=2\nOutline=3\n", 900),
+    ("h:mm tt, one label", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=1\n", 500),
 ]
 
 

@@ -22,11 +22,36 @@ class Layout:
     outline_mode: int = 0
     duplicate_spacing_x: float = 0.65
     duplicate_spacing_y: float = 0.65
+    format: str = "hh:mm"
+    am_text: str = "AM"
+    pm_text: str = "PM"
+    labels: int = 2
+    colour_mode: int = 0
 
 
-def clock_text(hours, minutes):
+def clock_text(hours, minutes, layout=Layout()):
+    """The clock's text in the layout's format: h and hh the 12-hour hour, m and mm the
+    minutes ("%d" and "%02d"), t and tt the half's text, a longer run of one letter as two;
+    quoted text and a character after a backslash as written. Cut to the 31 characters
+    the game's 32-byte buffer holds."""
     hour = abs(hours) % 12 * (1 if hours >= 0 else -1) or 12
-    return f"{hour:02d}:{minutes:02d}"
+    half = layout.pm_text if hours >= 12 else layout.am_text
+    values = {"h": (f"{hour}", f"{hour:02d}"), "m": (f"{minutes}", f"{minutes:02d}"),
+              "t": (half[0], half)}
+    text, at, fmt = "", 0, layout.format
+    while at < len(fmt):
+        c = fmt[at]
+        if c in "'\"":
+            close = fmt.index(c, at + 1)
+            text, at = text + fmt[at + 1:close], close + 1
+        elif c == "\\" and at + 1 < len(fmt):
+            text, at = text + fmt[at + 1], at + 2
+        elif c in values:
+            run = len(fmt[at:]) - len(fmt[at:].lstrip(c))
+            text, at = text + values[c][run > 1], at + run
+        else:
+            text, at = text + c, at + 1
+    return text[:31]
 
 
 def label_calls(layout, text, active, x, y, scale, colour):
@@ -37,7 +62,11 @@ def label_calls(layout, text, active, x, y, scale, colour):
     width = Game.width(text, label_scale[0])
     shift = f32(f32(width - f32(width / factor)) * 0.5) if active else 0.0
     draw_x = f32(f32(width + x) - shift)
-    grey = (layout.active_brightness if active else layout.inactive_brightness) & 0xFF
+    level = (layout.active_brightness if active else layout.inactive_brightness) & 0xFF
+    if layout.colour_mode == 1:
+        fill = tuple(c * level // 255 for c in colour[:3]) + (alpha,)
+    else:
+        fill = (level, level, level, alpha)
 
     calls = [("SetScale", *label_scale), ("SetTextMode", 0), ("SetOutline", 0),
              ("Measure", text, 1, 0)]
@@ -51,7 +80,7 @@ def label_calls(layout, text, active, x, y, scale, colour):
                     calls.append(("Print", f32(draw_x + f32(column * dx)), f32(y + f32(row * dy)), text))
         calls.append(("Flush",))
     host_outline = layout.outline if layout.outline_mode in (0, 2) else 0
-    calls += [("SetOutline", host_outline), ("SetColor", (grey, grey, grey, alpha)),
+    calls += [("SetOutline", host_outline), ("SetColor", fill),
               ("Print", draw_x, y, text), ("Flush",)]
     return calls
 
@@ -68,11 +97,16 @@ def frame_calls(layout, hours, minutes, scale, colour, at):
 
     calls = [("SetScale", sx, sy), ("SetColor", colour),  # the game's own, passed through
              ("SetScale", sx, sy), ("SetColor", colour),
-             ("Print", clock_x, y, clock_text(hours, minutes)), ("Flush",),
+             ("Print", clock_x, y, clock_text(hours, minutes, layout)), ("Flush",),
              ("SetFontStyle", layout.font)]
-    am = lambda active: label_calls(layout, "AM", active, label_x, upper_y, scale, colour)
-    pm_label = lambda active: label_calls(layout, "PM", active, label_x, lower_y, scale, colour)
-    calls += am(False) + pm_label(True) if pm else pm_label(False) + am(True)
+    am = lambda active, y: label_calls(layout, layout.am_text, active, label_x, y, scale, colour)
+    pm_label = lambda active, y: label_calls(layout, layout.pm_text, active, label_x, y, scale,
+                                             colour)
+    if layout.labels == 2:
+        calls += am(False, upper_y) + pm_label(True, lower_y) if pm else \
+            pm_label(False, lower_y) + am(True, upper_y)
+    elif layout.labels == 1:  # the current one alone, on the upper row
+        calls += pm_label(True, upper_y) if pm else am(True, upper_y)
     calls += [("SetScale", sx, sy), ("SetColor", colour)]
     return calls
 

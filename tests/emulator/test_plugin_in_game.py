@@ -11,7 +11,7 @@ from win32 import DLL_PROCESS_DETACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, Load
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
 F9, SHIFT, CTRL, ALT = 0x78, 0x10, 0x11, 0x12
-READS_PER_LOAD = 15  # every number key and the reload key's name
+READS_PER_LOAD = 20  # every number key and every text key
 
 
 @pytest.fixture
@@ -184,6 +184,33 @@ def test_number_forms_read_the_same_in_every_locale(dll_path, folder, decimal_po
     game.frame(10, 0, keys=(F9,))
     assert game.frame(10, 0) == frame_calls(Layout(size=0.75, clock_move_right=2.5), 10, 0,
                                             (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+
+
+PLAYERS_CLOCKS = [
+    # (settings, the layout they give, (hours, minutes) of each frame drawn, the clock colour)
+    pytest.param("[Clock]\nFormat=h:mm tt\n[AMPM]\nAMText=am\nPMText=p.m.\nLabels=0\n",
+                 Layout(format="h:mm tt", am_text="am", pm_text="p.m.", labels=0),
+                 [(9, 5), (21, 5)], (255,) * 4, id="h:mm tt, no labels"),
+    # The one label keeps the upper row when the half of the day changes at noon.
+    pytest.param("[Clock]\nFormat=h:mm\n[AMPM]\nLabels=1\nPMText=pm\n",
+                 Layout(format="h:mm", pm_text="pm", labels=1),
+                 [(11, 59), (12, 0)], (255,) * 4, id="h:mm, one label"),
+    pytest.param("[AMPM]\nColourMode=1\nOutlineMode=2\nInactiveBrightness=100\n",
+                 Layout(colour_mode=1, outline_mode=2, inactive_brightness=100),
+                 [(8, 30), (20, 30)], (250, 210, 40, 200), id="labels in a yellow clock's colour"),
+    # Not usable: the defaults stand.
+    pytest.param("[Clock]\nFormat='hh:mm\n[AMPM]\nAMText=morning!\n", Layout(),
+                 [(9, 5)], (255,) * 4, id="unterminated quote, text too long"),
+]
+
+
+@pytest.mark.parametrize("ini, layout, times, colour", PLAYERS_CLOCKS)
+def test_the_clock_as_players_write_it(dll_path, folder, ini, layout, times, colour):
+    write_ini(folder, ini)
+    game = start(dll_path, folder)
+    for hours, minutes in times:
+        assert game.frame(hours, minutes, (1.0, 1.0), colour) == \
+            frame_calls(layout, hours, minutes, (1.0, 1.0), colour, (600.0, 40.0))
 
 
 def test_f9_reloads_once_per_press(dll_path, folder):

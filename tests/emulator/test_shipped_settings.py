@@ -27,8 +27,13 @@ KEYS = {
     ("AMPM", "OutlineMode"): "outline_mode",
     ("AMPM", "DuplicateSpacingX"): "duplicate_spacing_x",
     ("AMPM", "DuplicateSpacingY"): "duplicate_spacing_y",
+    ("AMPM", "Labels"): "labels",
+    ("AMPM", "ColourMode"): "colour_mode",
 }
-# The keys that do not change the picture, with their defaults.
+# The keys that hold text, with the field they set; and the keys that do not change the
+# picture, with their defaults.
+TEXT_KEYS = {("Clock", "Format"): "format", ("AMPM", "AMText"): "am_text",
+             ("AMPM", "PMText"): "pm_text"}
 PLUGIN_KEYS = {("Plugin", "ReloadKey"): "F9", ("Plugin", "ReloadOnSave"): "1"}
 
 
@@ -44,10 +49,12 @@ def test_shipped_file_sets_every_key_to_its_default():
         value = profile_value(data, section, key)
         assert value is not None, f"[{section}] {key} missing"
         assert float(value) == getattr(defaults, field), f"[{section}] {key}"
+    for (section, key), field in TEXT_KEYS.items():
+        assert profile_value(data, section, key) == getattr(defaults, field), f"[{section}] {key}"
     for (section, key), default in PLUGIN_KEYS.items():
         assert profile_value(data, section, key) == default, f"[{section}] {key}"
     assigned = [line for line in data.decode().splitlines() if re.match(r"\s*[^;\[\s].*=", line)]
-    assert len(assigned) == len(KEYS) + len(PLUGIN_KEYS)
+    assert len(assigned) == len(KEYS) + len(TEXT_KEYS) + len(PLUGIN_KEYS)
 
 
 @pytest.mark.parametrize("hours", [9, 21])

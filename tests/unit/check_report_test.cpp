@@ -99,6 +99,38 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"Plugin", L"ReloadKey", L"F99"},
          "F99             F9 (default)\n",
          "not a key the plugin knows: F9 is used"},
+        // The clock's format, with what it gives at four times of day, and the label texts.
+        {{L"Clock", L"Format", L"h:mm tt"},
+         "[Clock] Format             h:mm tt         h:mm tt\n"
+         "    at 00:00/09:05/12:30/23:59: 12:00 AM, 9:05 AM, 12:30 PM, 11:59 PM\n",
+         nullptr},
+        // Texts too long for one line break between two times, never inside one.
+        {{L"Clock", L"Format", L"'at' h:mm tt"},
+         "at 12:00 AM, at 9:05 AM, at 12:30 PM,\n"
+         "      at 11:59 PM\n",
+         nullptr},
+        {{L"Clock", L"Format", L"hh:mm:ss 'o''clock'"},
+         "hh:mm:ss 'o'... hh:mm (default)\n"
+         "    at 00:00/09:05/12:30/23:59: 12:00, 09:05, 12:30, 11:59\n",
+         "longer than 15 characters: hh:mm is used instead"},
+        {{L"Clock", L"Format", L"'hh:mm"},
+         "'hh:mm          hh:mm (default)\n",
+         "a quote is never closed (write \\' for a quote itself): hh:mm is used\n"
+         "      instead"},
+        {{L"Clock", L"Format", L"h\u00B7mm"},
+         "hh:mm (default)\n",
+         "holds a character other than plain letters, digits, spaces and\n"
+         "      punctuation: hh:mm is used instead"},
+        {{L"AMPM", L"PMText", L"p.m."},
+         "[AMPM] PMText              p.m.            p.m.\n",
+         nullptr},
+        {{L"AMPM", L"AMText", L"morning!"},
+         "morning!        AM (default)\n",
+         "longer than 7 characters: AM is used instead"},
+        {{L"AMPM", L"Format", L"h:mm"},
+         "not set",
+         "[AMPM] Format is not read: it belongs in [Clock]"},
+        {{L"AMPM", L"Lables", L"1"}, "not set", "[AMPM] Lables is not read: did you mean Labels?"},
     };
     for (const Case& c : cases) {
         int problems = -1;
@@ -142,6 +174,8 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  Key                        In the file     Plugin uses\n"
               "  [Clock] MoveRight          2,5             2\n"
               "    ! a comma ends the number: write 2.5\n"
+              "  [Clock] Format             not set         hh:mm (default)\n"
+              "    at 00:00/09:05/12:30/23:59: 12:00, 09:05, 12:30, 11:59\n"
               "  [AMPM] Size                big             0.5 (default)\n"
               "    ! not a number: the default 0.5 is used\n"
               "  [AMPM] ActiveSizeIncrease  not set         5 (default)\n"
@@ -156,6 +190,10 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  [AMPM] OutlineMode         not set         0 (default)\n"
               "  [AMPM] DuplicateSpacingX   not set         0.65 (default)\n"
               "  [AMPM] DuplicateSpacingY   not set         0.65 (default)\n"
+              "  [AMPM] Labels              not set         2 (default)\n"
+              "  [AMPM] ColourMode          not set         0 (default)\n"
+              "  [AMPM] AMText              not set         AM (default)\n"
+              "  [AMPM] PMText              not set         PM (default)\n"
               "  [Plugin] ReloadOnSave      not set         1 (default)\n"
               "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n");
     EXPECT_EQ(problems, 3);

@@ -203,20 +203,76 @@ TEST_F(DrawClock, RestoresTheGamesTextStateAfterTheLabels)
               (Calls{host::SetScale(1.5f, 1.25f), host::SetColor(kClockColor)}));
 }
 
-TEST_F(DrawClock, LabelsTakeOnlyTheAlphaOfTheClockColour)
+TEST_F(DrawClock, LabelColoursGreyOrTheClocksOwn)
 {
-    settings.outlineMode = 2;
-    settings.outline = 3;
-    DrawFrame(14, 5, 1.0f, 1.0f, {200, 100, 50, 77}, 500.0f, 30.0f);
-    const Calls labels(host::calls.begin() + 5, host::calls.end() - 2);
-    const Calls colours = {host::SetColor({0, 0, 0, 77}), host::SetColor({70, 70, 70, 77}),
-                           host::SetColor({0, 0, 0, 77}), host::SetColor({255, 255, 255, 77})};
-    Calls seen;
-    for (const std::string& call : labels) {
-        if (call.rfind("SetColor", 0) == 0)
-            seen.push_back(call);
+    // Black copies, then the inactive label; black copies, then the active one. Grey takes
+    // only the clock's alpha; ColourMode 1 dims the clock's own colour by each brightness,
+    // rounding down: 200 x 70 / 255 = 54.9 gives 54.
+    struct Case {
+        int colourMode;
+        Rgba inactive, active;
+    } const cases[] = {
+        {0, {70, 70, 70, 77}, {255, 255, 255, 77}},
+        {1, {54, 27, 13, 77}, {200, 100, 50, 77}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        settings.outlineMode = 2;
+        settings.outline = 3;
+        settings.colourMode = c.colourMode;
+        DrawFrame(14, 5, 1.0f, 1.0f, {200, 100, 50, 77}, 500.0f, 30.0f);
+        const Calls labels(host::calls.begin() + 5, host::calls.end() - 2);
+        Calls seen;
+        for (const std::string& call : labels) {
+            if (call.rfind("SetColor", 0) == 0)
+                seen.push_back(call);
+        }
+        EXPECT_EQ(seen, (Calls{host::SetColor({0, 0, 0, 77}), host::SetColor(c.inactive),
+                               host::SetColor({0, 0, 0, 77}), host::SetColor(c.active)}))
+            << "ColourMode " << c.colourMode;
     }
-    EXPECT_EQ(seen, colours);
+}
+
+TEST_F(DrawClock, TwoLabelsOneOrNone)
+{
+    ReadLabelText(L"am", settings.amText);
+    ReadLabelText(L"p.m.", settings.pmText);
+    const Calls amUpperInactive = LabelCalls("am", 0.5f, 0.5f, 70, 230, 1, 528.0f, 31.0f);
+    const Calls amUpperActive = LabelCalls("am", 0.525f, 0.525f, 255, 230, 1, 527.5f, 31.0f);
+    const Calls pmLowerInactive = LabelCalls("p.m.", 0.5f, 0.5f, 70, 230, 1, 528.0f, 39.0f);
+    const Calls pmLowerActive = LabelCalls("p.m.", 0.525f, 0.525f, 255, 230, 1, 527.5f, 39.0f);
+    const Calls pmUpperActive = LabelCalls("p.m.", 0.525f, 0.525f, 255, 230, 1, 527.5f, 31.0f);
+    struct Case {
+        int labels, hours;
+        Calls drawn;
+    } const cases[] = {
+        {2, 11, pmLowerInactive + amUpperActive},
+        {2, 12, amUpperInactive + pmLowerActive},
+        // The current label alone keeps the upper row, so it does not jump at noon.
+        {1, 11, amUpperActive},
+        {1, 12, pmUpperActive},
+        {0, 11, {}},
+        {0, 12, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ReadLabelText(L"am", settings.amText);
+        ReadLabelText(L"p.m.", settings.pmText);
+        settings.labels = c.labels;
+        settings.fontStyle = 1;
+        const uint8_t before[] = {9, 8, 7, 6, 5};
+        memcpy(host::stateBytes, before, sizeof before);
+        DrawFrame(c.hours, 59, 1.0f, 1.0f, kClockColor, 500.0f, 30.0f);
+        const char* clock = c.hours == 11 ? "11:59" : "12:59";
+        const Calls expected =
+            Calls{host::SetScale(1, 1), host::SetColor(kClockColor), host::Print(500, 30, clock),
+                  host::Flush(), host::SetFontStyle(1)} +
+            c.drawn + Calls{host::SetScale(1, 1), host::SetColor(kClockColor)};
+        EXPECT_EQ(host::calls, expected) << "Labels=" << c.labels << " at " << c.hours;
+        const uint8_t afterClockText[] = {9, 8, 7, 7, 6};
+        EXPECT_EQ(0, memcmp(host::stateBytes, afterClockText, sizeof afterClockText))
+            << "Labels=" << c.labels << " at " << c.hours;
+    }
 }
 
 TEST_F(DrawClock, FirstDrawReadsTheSettingsFileBeforeDrawing)
@@ -225,8 +281,9 @@ TEST_F(DrawClock, FirstDrawReadsTheSettingsFileBeforeDrawing)
     fake::moduleFileName = L"C:\\Game\\halvdag.dll";
     fake::SetProfileValue(L"C:\\Game\\halvdag.ini", L"Clock", L"MoveRight", L"10");
     fake::SetProfileValue(L"C:\\Game\\halvdag.ini", L"AMPM", L"Font", L"3");
+    fake::SetProfileValue(L"C:\\Game\\halvdag.ini", L"Clock", L"Format", L"h:mm");
     DrawFrame(9, 5, 1.0f, 1.0f, kClockColor, 500.0f, 30.0f);
-    EXPECT_EQ(host::calls[2], host::Print(510.0f, 30.0f, "09:05"));
+    EXPECT_EQ(host::calls[2], host::Print(510.0f, 30.0f, "9:05"));
     EXPECT_EQ(host::calls[4], host::SetFontStyle(3));
 }
 

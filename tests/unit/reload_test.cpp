@@ -13,7 +13,7 @@ namespace {
 
 const std::wstring kFolder = L"C:\\Games\\Game\\scripts\\";
 const std::wstring kIni = kFolder + L"halvdag.ini";
-constexpr int kReadsPerLoad = kSettingCount + 1;
+constexpr int kReadsPerLoad = kSettingCount + kTextSettingCount;
 constexpr int kCtrl = VK_CONTROL, kShift = VK_SHIFT, kAlt = VK_MENU, kF9 = VK_F9;
 
 class Reload : public testing::Test {
@@ -43,6 +43,18 @@ protected:
         fake::SetFileStamp(kIni, lastWrite, size);
     }
 };
+
+// The reload key the plugin takes from a ReloadKey value: F9 when it names no key.
+ReloadKey KeyRead(const wchar_t* text)
+{
+    Settings read;
+    read.reloadKey = {'Q', kModifierAlt};  // a key from an earlier load must not stay
+    for (const TextSettingRow& row : kTextSettingRows) {
+        if (std::wstring(row.key) == L"ReloadKey")
+            StoreTextSetting(read, row, text);
+    }
+    return read.reloadKey;
+}
 
 TEST_F(Reload, KeyNames)
 {
@@ -99,7 +111,7 @@ TEST_F(Reload, KeyNames)
         {L"\u00C4", 0x78, 0},
     };
     for (const Case& c : cases) {
-        const ReloadKey key = ParseReloadKeySetting(c.text);
+        const ReloadKey key = KeyRead(c.text);
         const std::wstring text = c.text;
         EXPECT_EQ(key.virtualKey, c.virtualKey) << std::string(text.begin(), text.end());
         EXPECT_EQ(key.modifiers, c.modifiers) << std::string(text.begin(), text.end());

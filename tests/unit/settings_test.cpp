@@ -13,8 +13,8 @@
 
 namespace {
 
-// Profile reads in one load: every number key and the reload key's name.
-constexpr int kReadsPerLoad = kSettingCount + 1;
+// Profile reads in one load: every number key and every text key.
+constexpr int kReadsPerLoad = kSettingCount + kTextSettingCount;
 const std::wstring kFolder = L"C:\\Games\\Game\\scripts\\";
 const std::wstring kIni = kFolder + L"halvdag.ini";
 
@@ -29,8 +29,12 @@ std::string Describe(const Settings& s)
          << " inactiveBrightness=" << s.inactiveBrightness << " fontStyle=" << s.fontStyle
          << " outline=" << s.outline << " outlineMode=" << s.outlineMode
          << " duplicateSpacingX=" << s.duplicateSpacingX
-         << " duplicateSpacingY=" << s.duplicateSpacingY << " reloadOnSave=" << s.reloadOnSave
-         << " reloadKey=" << int{s.reloadKey.virtualKey} << "+" << int{s.reloadKey.modifiers};
+         << " duplicateSpacingY=" << s.duplicateSpacingY << " labels=" << s.labels
+         << " colourMode=" << s.colourMode << " reloadOnSave=" << s.reloadOnSave
+         << " reloadKey=" << int{s.reloadKey.virtualKey} << "+" << int{s.reloadKey.modifiers}
+         << " amText=" << s.amText.text << " pmText=" << s.pmText.text << " clockFormat=";
+    for (const char* step = s.clockFormat.steps; *step != kStepEnd; ++step)
+        text << (*step < ' ' ? "<" + std::to_string(*step) + ">" : std::string(1, *step));
     return text.str();
 }
 
@@ -106,6 +110,18 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
              s.reloadKey = {0x79, kModifierCtrl};
          }},
         {L"Plugin", L"ReloadKey", L"F99", [](Settings&) {}},
+        {L"AMPM", L"Labels", L"3", [](Settings& s) { s.labels = 2; }},
+        {L"AMPM", L"Labels", L"0.5", [](Settings& s) { s.labels = 0; }},
+        {L"AMPM", L"Labels", L"1", [](Settings& s) { s.labels = 1; }},
+        {L"AMPM", L"ColourMode", L"1", [](Settings& s) { s.colourMode = 1; }},
+        {L"AMPM", L"ColourMode", L"-2", [](Settings& s) { s.colourMode = 0; }},
+        {L"Clock", L"Format", L"h:mm tt",
+         [](Settings& s) { CompileClockFormat(L"h:mm tt", s.clockFormat); }},
+        {L"Clock", L"Format", L"'hh:mm", [](Settings&) {}},
+        {L"Clock", L"Format", L"hh:mm:ss 'o''clock'", [](Settings&) {}},
+        {L"AMPM", L"AMText", L"a.m.", [](Settings& s) { ReadLabelText(L"a.m.", s.amText); }},
+        {L"AMPM", L"PMText", L"afternoon", [](Settings&) {}},
+        {L"AMPM", L"PMText", L"\u00E9", [](Settings&) {}},
         // Names are found whatever their case, as Windows' profile reader does.
         {L"ampm", L"movedown", L"4", [](Settings& s) { s.labelMoveDown = 4.0f; }},
     };
@@ -118,6 +134,23 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
         std::wstring key = std::wstring(c.section) + L"." + c.key + L"=" + c.text;
         EXPECT_EQ(Describe(settings), Describe(expected)) << std::string(key.begin(), key.end());
     }
+}
+
+TEST_F(SettingsFile, TextThatIsNoLongerUsableGoesBackToItsDefault)
+{
+    fake::SetProfileValue(kIni, L"Clock", L"Format", L"h:mm tt");
+    fake::SetProfileValue(kIni, L"AMPM", L"AMText", L"am");
+    EnsureSettingsReady();
+    Settings expected;
+    CompileClockFormat(L"h:mm tt", expected.clockFormat);
+    ReadLabelText(L"am", expected.amText);
+    ASSERT_EQ(Describe(settings), Describe(expected));
+
+    // The player's next save breaks both: the defaults come back, not the values before.
+    fake::SetProfileValue(kIni, L"Clock", L"Format", L"h:mm 'tt");
+    fake::SetProfileValue(kIni, L"AMPM", L"AMText", L"morning!");
+    LoadSettings();
+    EXPECT_EQ(Describe(settings), Describe(Settings{}));
 }
 
 TEST_F(SettingsFile, NoFileKeepsDefaultsAndCountsAsReady)

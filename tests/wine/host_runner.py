@@ -33,7 +33,7 @@ def f32(bits):
 
 
 def parse_call(line):
-    """One recorded call, as the emulated game's tests write it."""
+    """One recorded call, as the emulated game's tests write it. Texts may hold spaces."""
     name, *args = line.split(" ")
     if name in ("SetScale",):
         return (name, f32(args[0]), f32(args[1]))
@@ -42,9 +42,9 @@ def parse_call(line):
     if name in ("SetFontStyle", "SetTextMode", "SetOutline"):
         return (name, int(args[0]))
     if name == "Measure":
-        return (name, args[0], int(args[1]), int(args[2]))
+        return (name, " ".join(args[:-2]), int(args[-2]), int(args[-1]))
     if name in ("Print", "OtherModPrint"):
-        return (name, f32(args[0]), f32(args[1]), args[2])
+        return (name, f32(args[0]), f32(args[1]), " ".join(args[2:]))
     if name == "GameFormat":
         return (name, CLOCK_BUFFER, args[0], int(args[1]), int(args[2]))
     return (name,)

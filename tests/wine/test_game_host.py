@@ -12,7 +12,8 @@ import pytest
 from host_runner import CLOCK_BUFFER, SITES, draw_command, windows_path
 
 from reference import Layout, frame_calls  # tests/emulator, on the path through host_runner
-from test_plugin_in_game import EVERY_KEY, EVERY_KEY_LAYOUT, NUMBER_FORMS, NUMBER_FORMS_LAYOUT
+from test_plugin_in_game import (EVERY_KEY, EVERY_KEY_LAYOUT, NUMBER_FORMS, NUMBER_FORMS_LAYOUT,
+                                 PLAYERS_CLOCKS)
 from test_shipped_settings import SHIPPED_INI
 
 WHITE = (255, 255, 255, 255)
@@ -90,6 +91,14 @@ def test_settings_through_the_profile_reader(host, plugins, ini, layout):
     folder = plugins[0](ini=ini)
     run = host.run(load(folder), draw_command(7, 41), draw_command(19, 41))
     assert [calls for calls, _ in run.draws] == [expected(layout, 7, 41), expected(layout, 19, 41)]
+
+
+@pytest.mark.parametrize("ini, layout, times, colour", PLAYERS_CLOCKS)
+def test_the_clock_as_players_write_it(host, plugins, ini, layout, times, colour):
+    folder = plugins[0](ini=ini)
+    run = host.run(load(folder), *[draw_command(h, m, colour=colour) for h, m in times])
+    assert [calls for calls, _ in run.draws] == \
+        [expected(layout, h, m, colour=colour) for h, m in times]
 
 
 def test_numbers_read_the_same_after_another_module_sets_a_decimal_comma(host, plugins):
