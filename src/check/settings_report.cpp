@@ -281,7 +281,7 @@ std::string FormatPreview(const Settings& used)
                        time.isPm ? used.pmText : used.amText, text);
         const bool last = &time == std::end(times) - 1;
         const std::string item = std::string(" ") + text + (last ? "" : ",");
-        if (line.size() + item.size() > kConsoleWidth - 1) {
+        if (line.size() + item.size() > kLineWidth) {
             preview += line + "\n";
             line = "     ";
         }
