@@ -76,6 +76,13 @@ bool SameName(const std::wstring& a, const std::wstring& b)
     return Lower(a) == Lower(b);
 }
 
+std::wstring Trimmed(const std::wstring& text)
+{
+    const size_t first = text.find_first_not_of(L" \t\r");
+    const size_t last = text.find_last_not_of(L" \t\r");
+    return first == std::wstring::npos ? L"" : text.substr(first, last - first + 1);
+}
+
 // The reader's copy of the file, made on first use.
 std::vector<ProfileEntry>& ProfileCopy(const std::wstring& file)
 {
@@ -99,21 +106,6 @@ ProfileEntry* FindProfileEntry(std::vector<ProfileEntry>& entries, const std::ws
             return &entry;
     }
     return nullptr;
-}
-
-// A profile listing: each item null-terminated, the whole ended by a second null.
-DWORD WriteList(const std::vector<std::wstring>& items, LPWSTR buffer, DWORD size)
-{
-    std::wstring list;
-    for (const std::wstring& item : items)
-        list += item + L'\0';
-    if (list.size() + 1 > size)
-        return 0;
-    wmemcpy(buffer, list.data(), list.size());
-    buffer[list.size()] = L'\0';
-    if (list.empty() && size > 1)
-        buffer[1] = L'\0';
-    return static_cast<DWORD>(list.size());
 }
 
 }  // namespace
@@ -150,6 +142,41 @@ void SetProfileValue(const std::wstring& file, const std::wstring& section, cons
         entry->value = value;
     else
         profile.push_back({file, section, key, value});
+}
+
+void SetProfileText(const std::wstring& file, const std::string& bytes, bool readsPastUtf8Mark)
+{
+    std::wstring text;
+    const bool marked = readsPastUtf8Mark && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const std::string body = marked ? bytes.substr(3) : bytes;
+    text.resize(body.size());
+    text.resize(MultiByteToWideChar(marked ? CP_UTF8 : CP_ACP, 0, body.data(),
+                                    static_cast<int>(body.size()), &text[0],
+                                    static_cast<int>(text.size())));
+    // Only the first section of a name is read, and in it only the first key of a name.
+    std::set<std::wstring> seenSections;
+    bool reading = false;
+    std::wstring section;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find(L'\n', at);
+        std::wstring line = text.substr(at, end == std::wstring::npos ? end : end - at);
+        at = end == std::wstring::npos ? text.size() : end + 1;
+        line = Trimmed(line);
+        const size_t equals = line.find(L'=');
+        if (!line.empty() && line[0] == L'[' && line.find(L']') != std::wstring::npos) {
+            section = Trimmed(line.substr(1, line.rfind(L']') - 1));
+            reading = seenSections.insert(Lower(section)).second;
+        } else if (reading && !line.empty() && line[0] != L';' && equals != std::wstring::npos &&
+                   equals > 0) {
+            const std::wstring key = Trimmed(line.substr(0, equals));
+            std::wstring value = Trimmed(line.substr(equals + 1));
+            if (value.size() >= 2 && value.front() == value.back() &&
+                (value.front() == L'"' || value.front() == L'\''))
+                value = value.substr(1, value.size() - 2);
+            if (!FindProfileEntry(profile, file, section, key))
+                profile.push_back({file, section, key, value});
+        }
+    }
 }
 
 void SetFileStamp(const std::wstring& file, uint64_t lastWrite, uint64_t size)
@@ -296,26 +323,29 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     return 0;
 }
 
-DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName)
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, LPWSTR out, int size)
 {
-    std::vector<std::wstring> sections;
-    for (const ProfileEntry& entry : ProfileCopy(fileName)) {
-        if (SameName(entry.file, fileName) &&
-            std::none_of(sections.begin(), sections.end(),
-                         [&](const std::wstring& seen) { return SameName(seen, entry.section); }))
-            sections.push_back(entry.section);
+    std::wstring wide;
+    for (int i = 0; i < length; ++i) {
+        const uint8_t byte = static_cast<uint8_t>(text[i]);
+        if (codePage != CP_UTF8 || byte < 0x80) {
+            wide += static_cast<wchar_t>(byte);
+            continue;
+        }
+        // UTF-8 of up to three bytes, as the tests write it; anything else is one U+FFFD.
+        const int more = (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : -1;
+        uint32_t c = more == 1 ? byte & 0x1F : byte & 0x0F;
+        bool valid = more > 0 && i + more < length;
+        for (int j = 1; valid && j <= more; ++j) {
+            valid = (static_cast<uint8_t>(text[i + j]) & 0xC0) == 0x80;
+            c = c << 6 | (static_cast<uint8_t>(text[i + j]) & 0x3F);
+        }
+        wide += valid ? static_cast<wchar_t>(c) : L'\uFFFD';
+        i += valid ? more : 0;
     }
-    return WriteList(sections, buffer, size);
-}
-
-DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName)
-{
-    std::vector<std::wstring> lines;
-    for (const ProfileEntry& entry : ProfileCopy(fileName)) {
-        if (SameName(entry.file, fileName) && SameName(entry.section, section))
-            lines.push_back(entry.key + L"=" + entry.value);
-    }
-    return WriteList(lines, buffer, size);
+    const int written = std::min(static_cast<int>(wide.size()), size);
+    wmemcpy(out, wide.data(), written);
+    return written;
 }
 
 BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS, void* information)

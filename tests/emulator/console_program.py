@@ -16,7 +16,7 @@ import pefile
 from win32 import (PAGE, PAGE_NOACCESS, Deferred, EmulationError, Process, align_up,
                    windows_to_host_path)
 import windows_api
-from windows_api import Unexpected, profile_section, profile_sections
+from windows_api import Unexpected
 
 INVALID_HANDLE = 0xFFFFFFFF
 ERROR_FILE_NOT_FOUND = 2
@@ -87,8 +87,6 @@ class ConsoleCalls:
             ("kernel32.dll!WriteFile", 5, self.write_file),
             ("kernel32.dll!GetStdHandle", 1, lambda which: which),
             ("kernel32.dll!GetStartupInfoW", 1, lambda info: self.p.write(info, bytes(68)) or 0),
-            ("kernel32.dll!GetPrivateProfileSectionNamesW", 3, self.section_names),
-            ("kernel32.dll!GetPrivateProfileSectionW", 4, self.section),
             ("kernel32.dll!IsDBCSLeadByteEx", 2, lambda *a: 0),
             ("kernel32.dll!LoadLibraryW", 1, self.load_library),
             ("kernel32.dll!FreeLibrary", 1, self.free_library),
@@ -302,30 +300,6 @@ class ConsoleCalls:
                 self.windows.keys_down.add(key)
                 self.windows.keys_pressed_since_query.add(key)
         return count
-
-    # Settings file ------------------------------------------------------------------------
-
-    def _profile(self, file_name):
-        return self.windows.profile_data(self.p.wstr(file_name))
-
-    def _write_list(self, items, buffer, size):
-        data = "".join(item + "\0" for item in items) + "\0"
-        units = data.encode("utf-16-le")
-        if len(units) // 2 > size:
-            units = units[: 2 * (size - 2)] + b"\0\0\0\0"
-        self.p.write(buffer, units)
-        return max(len(units) // 2 - 2, 0)
-
-    def section_names(self, buffer, size, file_name):
-        names = []
-        for name, _ in profile_sections(self._profile(file_name)):
-            if name.lower() not in (seen.lower() for seen in names):
-                names.append(name)
-        return self._write_list(names, buffer, size)
-
-    def section(self, section, buffer, size, file_name):
-        keys = profile_section(self._profile(file_name), self.p.wstr(section)) or []
-        return self._write_list([f"{key}={value}" for key, value in keys], buffer, size)
 
     # Console and text ---------------------------------------------------------------------
 

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "check/game_report.h"
+#include "check/report_text.h"
+#include "check/setting_names.h"
 #include "check/settings_report.h"
+#include "settings/settings.h"
 #include "fake_windows.h"
 
 namespace {
@@ -21,37 +24,69 @@ void ExpectFitsTheConsole(const std::string& report)
         EXPECT_LE(line.size(), 79u) << line;
 }
 
-struct IniLine {
+struct Setting {
     const wchar_t* section;
     const wchar_t* key;
-    const wchar_t* value;
+    std::wstring value;
 };
 
-// The report on a settings file holding these lines; `problems` gets the count it marks.
-std::string SettingsReport(const std::vector<IniLine>& lines, int& problems, bool listAll = true,
-                           const std::string& firstLine = "; halvdag settings")
+// A settings file holding these keys, each section written once in the order it first comes,
+// in the ANSI code page.
+std::string FileOf(const std::vector<Setting>& settings)
+{
+    std::vector<std::wstring> sections;
+    for (const Setting& setting : settings) {
+        bool seen = false;
+        for (const std::wstring& section : sections)
+            seen |= Lower(section) == Lower(setting.section);
+        if (!seen)
+            sections.push_back(setting.section);
+    }
+    std::wstring text;
+    for (const std::wstring& section : sections) {
+        text += L"[" + section + L"]\r\n";
+        for (const Setting& setting : settings) {
+            if (Lower(setting.section) == Lower(section))
+                text += std::wstring(setting.key) + L"=" + setting.value + L"\r\n";
+        }
+    }
+    std::string bytes;
+    for (const wchar_t c : text)
+        bytes += static_cast<char>(c < 0x100 ? c : L'?');
+    return bytes;
+}
+
+// The report on a settings file of these bytes, read as Windows' profile reader (or Wine's)
+// reads it; `problems` gets the count it marks.
+std::string ReportOn(const std::string& file, int& problems, bool listAll = true,
+                     bool underWine = false, const std::vector<std::string>& nearNames = {})
 {
     fake::Reset();
-    for (const IniLine& line : lines)
-        fake::SetProfileValue(kIni, line.section, line.key, line.value);
+    fake::SetProfileText(kIni, file, underWine);
     std::string out;
     problems = ReportSettings(
-        {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, firstLine, {}, false},
+        {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, file, nearNames, underWine},
         listAll, out);
     ExpectFitsTheConsole(out);
     return out;
 }
 
+std::string SettingsReport(const std::vector<Setting>& settings, int& problems,
+                           bool listAll = true)
+{
+    return ReportOn(FileOf(settings), problems, listAll);
+}
+
 TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
 {
     struct Case {
-        IniLine line;
+        Setting line;
         const char* row;   // the key's row in the table, from its name on
         const char* note;  // what the player is told, or null for nothing
     } const cases[] = {
         {{L"AMPM", L"Size", L"0.75"}, "[AMPM] Size                0.75            0.75\n", nullptr},
         {{L"AMPM", L"Size", L"0,8"}, "0,8             0.1\n", "a comma ends the number: write 0.8"},
-        {{L"AMPM", L"Size", L"0,8"}, "0.1\n", "0 is below the range 0.1 to 2: raised to 0.1"},
+        {{L"AMPM", L"Size", L"0.05"}, "0.1\n", "0.05 is below the range 0.1 to 2: raised to 0.1"},
         {{L"AMPM", L"Size", L"big"},
          "big             0.5 (default)\n",
          "not a number: the default 0.5 is used"},
@@ -70,22 +105,35 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"DuplicateSpacingX", L"0.65"}, "0.65 (default)\n", nullptr},
         {{L"AMPM", L"Sise", L"1"},
          "[AMPM] Size                not set         0.5 (default)\n",
-         "[AMPM] Sise is not read: did you mean Size?"},
+         "line 2: [AMPM] has no Sise: did you mean Size?"},
         // Two slips still get a hint; two letters swapped is one slip, as is one letter wrong.
         {{L"AMPM", L"ActivBrightnes", L"1"},
          "not set",
-         "[AMPM] ActivBrightnes is not read: did you mean ActiveBrightness?"},
-        {{L"AMPM", L"Siez", L"1"}, "not set", "[AMPM] Siez is not read: did you mean Size?"},
+         "line 2: [AMPM] has no ActivBrightnes: did you mean ActiveBrightness?"},
+        {{L"AMPM", L"Siez", L"1"}, "not set", "line 2: [AMPM] has no Siez: did you mean Size?"},
         {{L"AMPM", L"OultineMode", L"1"},
          "not set",
-         "[AMPM] OultineMode is not read: did you mean OutlineMode?"},
-        {{L"Clock", L"Size", L"1"}, "not set", "[Clock] Size is not read: it belongs in [AMPM]"},
+         "line 2: [AMPM] has no OultineMode: did you mean OutlineMode?"},
+        // Two letters swapped and one dropped: two slips, still a hint.
+        {{L"AMPM", L"OultineMod", L"1"},
+         "not set",
+         "line 2: [AMPM] has no OultineMod: did you mean OutlineMode?"},
+        // A key of another section: what it does there, not a blind move.
+        {{L"Clock", L"Size", L"1"},
+         "not set",
+         "line 2: [Clock] has no Size; [AMPM] Size sets the labels' size"},
+        {{L"Plugin", L"MoveRight", L"1"},
+         "not set",
+         "line 2: [Plugin] has no MoveRight; [Clock] MoveRight moves the clock,\n"
+         "    [AMPM] MoveRight moves the labels"},
         {{L"AMPM", L"ReloadKey", L"F8"},
          "not set",
-         "[AMPM] ReloadKey is not read: it belongs in [Plugin]"},
+         "line 2: [AMPM] has no ReloadKey; [Plugin] ReloadKey names the key that\n"
+         "    reads the file again"},
         {{L"Options", L"Speed", L"1"},
          "not set",
-         "[Options] Speed is not read: the plugin has no such section"},
+         "line 2: the plugin has no section [Options], so Speed is not read"},
+        {{L"AMPM", L"Speed", L"1"}, "not set", "line 2: [AMPM] has no Speed, so the plugin does not read it"},
         {{L"AMPM", L"Outline", L"0x1.8p1"}, "0x1.8p1         3\n", nullptr},
         {{L"AMPM", L"Outline", L""}, "(empty)         1 (default)\n", nullptr},
         {{L"Plugin", L"ReloadOnSave", L"2"},
@@ -129,8 +177,12 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          "longer than 7 characters: AM is used instead"},
         {{L"AMPM", L"Format", L"h:mm"},
          "not set",
-         "[AMPM] Format is not read: it belongs in [Clock]"},
-        {{L"AMPM", L"Lables", L"1"}, "not set", "[AMPM] Lables is not read: did you mean Labels?"},
+         "line 2: [AMPM] has no Format; [Clock] Format sets how the clock reads"},
+        {{L"AMPM", L"Lables", L"1"}, "not set", "line 2: [AMPM] has no Lables: did you mean Labels?"},
+        // A comment after the key's name, as after a number.
+        {{L"Plugin", L"ReloadKey", L"Ctrl+F9 ; quick load is F9"},
+         "Ctrl+F9 ; qu... Ctrl+F9\n",
+         nullptr},
     };
     for (const Case& c : cases) {
         int problems = -1;
@@ -149,7 +201,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
 
 TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
 {
-    const std::vector<IniLine> mistakes = {{L"Clock", L"MoveRight", L"2,5"},
+    const std::vector<Setting> mistakes = {{L"Clock", L"MoveRight", L"2,5"},
                                            {L"ampm", L"font", L"7"},
                                            {L"AMPM", L"Size", L"big"},
                                            {L"AMPM", L"Outline", L"2"},
@@ -204,18 +256,9 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  Every setting is read as written, and all are at their defaults.\n");
 }
 
-TEST(SettingsReport, ByteOrderMarkMissingFileAndNamesNearIt)
+TEST(SettingsReport, MissingFileAndNamesNearIt)
 {
-    int problems = 0;
-    std::string report =
-        SettingsReport({{L"AMPM", L"Size", L"1"}}, problems, false, "\xEF\xBB\xBF[Clock]\r");
-    EXPECT_EQ(problems, 1);
-    EXPECT_NE(report.find("! The file starts with a UTF-8 byte order mark"), std::string::npos);
-    // A comment first shields the section header, so that is fine.
-    report = SettingsReport({{L"AMPM", L"Size", L"1"}}, problems, false, "\xEF\xBB\xBF; settings");
-    EXPECT_EQ(problems, 0) << report;
-
-    report.clear();
+    std::string report;
     EXPECT_EQ(ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {}, false},
                              false, report),
               0);
@@ -232,6 +275,126 @@ TEST(SettingsReport, ByteOrderMarkMissingFileAndNamesNearIt)
     ExpectFitsTheConsole(report);
     EXPECT_NE(report.find("! There is \"halvdag.ini.txt\" here"), std::string::npos) << report;
     EXPECT_NE(report.find("Rename it to exactly that"), std::string::npos) << report;
+
+    // Beside the real file, a copy Explorer shows under the same name is ignored; a backup is
+    // no mistake.
+    int problems = 0;
+    report = ReportOn("[AMPM]\r\nSize=1\r\n", problems, false, false,
+                      {"halvdag.ini.txt", "Halvdag.ini.INI", "halvdag.ini.bak"});
+    EXPECT_EQ(problems, 2) << report;
+    EXPECT_NE(report.find("  ! There is also \"halvdag.ini.txt\" here, which the plugin ignores: "
+                          "it reads\n    only halvdag.ini."),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\"Halvdag.ini.INI\""), std::string::npos) << report;
+    EXPECT_EQ(report.find("halvdag.ini.bak"), std::string::npos) << report;
+}
+
+TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
+{
+    const std::string zeros(62, '0');
+    const std::string comment(70, 'c');
+    struct Case {
+        const char* what;
+        std::string file;
+        int problems;
+        std::string says;  // in the report
+    } const cases[] = {
+        {"a section written again at the end",
+         "[AMPM]\r\nSize=0.5\r\nRowSpacing=8\r\n[Plugin]\r\nReloadOnSave=1\r\n[AMPM]\r\n"
+         "Size=1.2\r\nRowSpacing=14\r\n",
+         1,
+         "  ! line 6: [AMPM] again: the plugin reads only the first [AMPM], line 1, so\n"
+         "    Size=1.2 and RowSpacing=14 are not read. Move them there.\n"},
+        {"a section written again, with more keys",
+         "[AMPM]\nSize=0.5\n[ampm]\nSize=1\nFont=2\nOutline=3\nMoveDown=4\n", 1,
+         "  ! line 3: [ampm] again: the plugin reads only the first [AMPM], line 1, so\n"
+         "    Size=1 and Font=2 and 2 more are not read. Move them there.\n"},
+        {"a section written again, empty", "[AMPM]\nSize=0.5\n[AMPM]\n; nothing\n", 0,
+         "Every setting is read as written"},
+        // Listed and counted once, not once for each time its section is written.
+        {"an unknown key in a section written twice",
+         "[AMPM]\nSpeed=1\n[Clock]\nMoveRight=0\n[AMPM]\nSize=1\n", 2,
+         "  ! line 2: [AMPM] has no Speed, so the plugin does not read it\n"
+         "  ! line 5: [AMPM] again"},
+        {"an unknown section written twice", "[Display]\nSize=1\n[Display]\nFont=1\n", 2,
+         "  ! line 4: the plugin has no section [Display]; [AMPM] Font picks the labels'\n"
+         "    font style\n"},
+        {"a key written twice", "[AMPM]\nSize=0.8\nsize=1.2\n", 1,
+         "  [AMPM] Size                0.8             0.8\n"
+         "  ! line 3: size again: the plugin reads only the first, line 2 (Size=0.8), so\n"
+         "    delete one.\n"},
+        {"a colon for =", "[AMPM]\nRowSpacing: 12\n", 1,
+         "  ! line 2: \"RowSpacing: 12\" has no =, so it is not read: write RowSpacing=12\n"},
+        {"a space for =", "[AMPM]\nrowspacing 12\n", 1,
+         "  ! line 2: \"rowspacing 12\" has no =, so it is not read: write rowspacing=12\n"},
+        {"a note without ;", "[AMPM]\nmy settings\n", 1,
+         "  ! line 2: \"my settings\" has no =, so it is not read (start a note with ;)\n"},
+        {"a header without its bracket", "[Clock]\nMoveRight=1\n[AMPM\n", 1,
+         "  ! line 3: \"[AMPM\" is not a section: write [AMPM]\n"},
+        {"a key before any section", "Size=1\n[AMPM]\nFont=1\n", 1,
+         "  ! line 1: Size=1 comes before the first section, so it is not read: it goes\n"
+         "    under [AMPM]\n"},
+        {"a comment marked with #", "# Size=2\n[AMPM]\n#Font=1\n", 0,
+         "Every setting is read as written"},
+        // The reader keeps 63 characters of a value: it matters only where the cut changes it.
+        {"a number cut", "[AMPM]\nRowSpacing=" + zeros + "12\n", 1,
+         "  [AMPM] RowSpacing          000000000000... 1\n"
+         "    ! the value is longer than the 63 characters the plugin reads, and the cut\n"
+         "      changes it: shorten it\n"},
+        {"a number before a long comment", "[AMPM]\nRowSpacing=12 ; " + comment + "\n", 0,
+         "  [AMPM] RowSpacing          12 ; ccccccc... 12\n"},
+        {"a key name before a long comment", "[Plugin]\nReloadKey=Ctrl+F8 ; " + comment + "\n",
+         0, "Ctrl+F8\n"},
+        {"a key name cut", "[Plugin]\nReloadKey=Ctrl+" + std::string(58, ' ') + "F8\n", 1,
+         "F9 (default)\n"
+         "    ! the value is longer than the 63 characters the plugin reads, and the cut\n"},
+    };
+    for (const Case& c : cases) {
+        int problems = -1;
+        const std::string report = ReportOn(c.file, problems, false);
+        EXPECT_NE(report.find(c.says), std::string::npos) << c.what << "\n" << report;
+        EXPECT_EQ(problems, c.problems) << c.what << "\n" << report;
+    }
+}
+
+// Windows' profile reader takes a UTF-8 byte order mark for part of the first line; Wine's
+// reads past it. The note says what the plugin does where the tool runs, as the table does.
+TEST(SettingsReport, ByteOrderMarkAsTheReaderWhereItRuns)
+{
+    const std::string file = "\xEF\xBB\xBF[Clock]\r\nMoveRight=3\r\n[AMPM]\r\nSize=1\r\n";
+    int problems = -1;
+    std::string report = ReportOn(file, problems, false);
+    EXPECT_EQ(problems, 1) << report;
+    EXPECT_NE(report.find("  ! The file starts with a UTF-8 byte order mark, an invisible mark some\n"
+                          "    editors write first. It hides the first line, [Clock], and so every "
+                          "key\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("[Clock] MoveRight"), std::string::npos) << report;
+    EXPECT_NE(report.find("[AMPM] Size                1               1\n"), std::string::npos);
+
+    report = ReportOn(file, problems, false, true);
+    EXPECT_EQ(problems, 0) << report;
+    EXPECT_NE(report.find("  The file starts with a UTF-8 byte order mark, an invisible mark some "
+                          "editors\n  write first. Under Wine, as here, the plugin reads past it;"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("[Clock] MoveRight          3               3\n"), std::string::npos)
+        << report;
+
+    // A comment first shields the section header, so that is fine anywhere.
+    report = ReportOn("\xEF\xBB\xBF; settings\r\n[AMPM]\r\nSize=1\r\n", problems, false);
+    EXPECT_EQ(problems, 0) << report;
+    EXPECT_EQ(report.find("byte order mark"), std::string::npos) << report;
+}
+
+TEST(SettingsReport, EveryKeyHasAPurposeForHints)
+{
+    for (const SettingRow& row : kSettingRows)
+        EXPECT_NE(PurposeOf(row.section, row.key), nullptr) << Utf8(row.key);
+    for (const TextSettingRow& row : kTextSettingRows)
+        EXPECT_NE(PurposeOf(row.section, row.key), nullptr) << Utf8(row.key);
 }
 
 // A 32-bit game executable with one section that holds the clock routine, as the file lays it

@@ -1,0 +1,238 @@
+#include "check/key_table.h"
+
+#include <math.h>
+#include <wctype.h>
+
+#include <iterator>
+#include <utility>
+
+#include "check/report_text.h"
+#include "check/setting_names.h"
+#include "settings/parse_number.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr char kCutNote[] =
+    "the value is longer than the 63 characters the plugin reads, and the cut changes it: "
+    "shorten it";
+
+// Notes on a number key: empty when the plugin reads the text just as it reads to a person.
+std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& text)
+{
+    std::vector<std::string> notes;
+    const std::string defaultText = Number(DefaultValue(row));
+    char ascii[kValueTextSize];
+    SettingTextAsAscii(text.c_str(), ascii);
+    double number = 0;
+    const char* end = ParseNumber(ascii, number);
+    if (end == ascii) {
+        notes.push_back("not a number: the default " + defaultText + " is used");
+        return notes;
+    }
+    if (!isfinite(static_cast<float>(number))) {
+        notes.push_back("not a usable number (infinite, or too large): the default " + defaultText +
+                        " is used");
+        return notes;
+    }
+    const size_t used = static_cast<size_t>(end - ascii);
+    const std::wstring rest = Trim(text.substr(used));
+    if (!rest.empty() && rest[0] != L';' && rest[0] != L'#') {
+        if (text[used] == L',' && used + 1 < text.size() && iswdigit(text[used + 1])) {
+            std::wstring fixed = Trim(text);
+            fixed[fixed.find(L',')] = L'.';
+            // One mistake, one note: what the number becomes shows in the table.
+            notes.push_back("a comma ends the number: write " + Utf8(fixed));
+            return notes;
+        } else {
+            notes.push_back("the number ends before \"" + Utf8(rest) + "\", which is ignored");
+        }
+    }
+
+    const float value = static_cast<float>(number);
+    const std::string range = "the range " + Number(row.low) + " to " + Number(row.high);
+    if (value < row.low)
+        notes.push_back(Number(value) + " is below " + range + ": raised to " + Number(row.low));
+    else if (value > row.high)
+        notes.push_back(Number(value) + " is above " + range + ": lowered to " + Number(row.high));
+    else if (row.whole && value != truncf(value))
+        notes.push_back("whole numbers only: the fraction is dropped");
+    return notes;
+}
+
+// A reload key as the player writes it: "Ctrl+F9", "R", "None".
+std::string KeyName(const ReloadKey& key)
+{
+    if (key.virtualKey == 0)
+        return "None";
+    std::string name;
+    if (key.modifiers & kModifierCtrl)
+        name += "Ctrl+";
+    if (key.modifiers & kModifierShift)
+        name += "Shift+";
+    if (key.modifiers & kModifierAlt)
+        name += "Alt+";
+    constexpr uint8_t kF1 = 0x70;
+    if (key.virtualKey >= kF1)
+        return name + "F" + std::to_string(key.virtualKey - kF1 + 1);
+    return name + static_cast<char>(key.virtualKey);
+}
+
+// What the table shows in its "In the file" column.
+std::string WrittenText(bool written, const wchar_t* text)
+{
+    return !written ? "not set" : text[0] ? Utf8(text) : "(empty)";
+}
+
+bool IsTextRow(const TextSettingRow& row, const wchar_t* section, const wchar_t* key)
+{
+    return std::wstring(row.section) == section && std::wstring(row.key) == key;
+}
+
+// The number the whole value starts with, as the reader would see it were nothing cut.
+float UncutNumber(const std::wstring& value, float defaultValue)
+{
+    std::string ascii;
+    for (const wchar_t c : value) {
+        if (c == L'\0' || c >= 0x80)
+            break;
+        ascii += static_cast<char>(c);
+    }
+    double number = 0;
+    if (ParseNumber(ascii.c_str(), number) == ascii.c_str())
+        return defaultValue;
+    return isfinite(static_cast<float>(number)) ? static_cast<float>(number) : defaultValue;
+}
+
+KeyLine NumberKey(const wchar_t* path, const std::vector<IniLine>& lines, const SettingRow& row)
+{
+    wchar_t text[kValueTextSize];
+    ReadSettingText(path, row.section, row.key, text);
+    const IniLine* written = ReadLine(lines, row.section, row.key);
+    Settings used;
+    const float read = ParseSettingText(text, DefaultValue(row));
+    StoreSetting(used, row, read);
+    KeyLine line;
+    line.section = row.section;
+    line.name = "[" + Utf8(row.section) + "] " + Utf8(row.key);
+    line.written = WrittenText(written != nullptr, text);
+    line.used = row.real ? Number(used.*row.real) : std::to_string(used.*row.whole);
+    line.isDefault = !written || read == DefaultValue(row);
+    if (line.isDefault)
+        line.used += " (default)";
+    if (written && written->value.size() >= kValueTextSize &&
+        UncutNumber(written->value, DefaultValue(row)) != read)
+        line.notes.push_back(kCutNote);
+    else if (written && !Trim(text).empty())
+        line.notes = NumberNotes(row, text);
+    return line;
+}
+
+// What the plugin makes of a text key, as the table shows it.
+std::string UsedText(const TextSettingRow& row, const Settings& used, const wchar_t* text,
+                     bool usable)
+{
+    if (IsTextRow(row, L"Plugin", L"ReloadKey"))
+        return KeyName(used.reloadKey);
+    return Utf8(usable ? text : row.defaultText);
+}
+
+// Why a text is not used, and what is used instead.
+std::string TextNote(const TextSettingRow& row, TextProblem problem)
+{
+    const std::string instead = ": " + Utf8(row.defaultText) + " is used instead";
+    switch (problem) {
+        case TextProblem::kTooLong:
+            return "longer than " + std::to_string(row.maxLength) + " characters" + instead;
+        case TextProblem::kNotPrintable:
+            return "holds a character other than plain letters, digits, spaces and punctuation" +
+                   instead;
+        case TextProblem::kOpenQuote:
+            return "a quote is never closed (write \\' for a quote itself)" + instead;
+        case TextProblem::kNotAKey:
+            return "not a key the plugin knows: F9 is used. Write F1 to F24, A to Z or 0 to 9, "
+                   "after Ctrl+, Shift+ or Alt+ if you like (Ctrl+F9), or None for no key";
+        default:
+            return "";
+    }
+}
+
+// The clock at four times of day, as the plugin writes it with these settings: one line, or
+// more only when the texts are long, broken between times and never inside one.
+std::string FormatPreview(const Settings& used)
+{
+    struct Time {
+        int32_t hour, minutes;
+        bool isPm;
+    } const times[] = {{12, 0, false}, {9, 5, false}, {12, 30, true}, {11, 59, true}};
+    std::string preview, line = "    at 00:00/09:05/12:30/23:59:";
+    for (const Time& time : times) {
+        char text[kClockBufferSize];
+        WriteClockText(used.clockFormat, time.hour, time.minutes,
+                       time.isPm ? used.pmText : used.amText, text);
+        const bool last = &time == std::end(times) - 1;
+        const std::string item = std::string(" ") + text + (last ? "" : ",");
+        if (line.size() + item.size() > kLineWidth) {
+            preview += line + "\n";
+            line = "     ";
+        }
+        line += item;
+    }
+    return preview + line + "\n";
+}
+
+KeyLine TextKey(const wchar_t* path, const std::vector<IniLine>& lines, const TextSettingRow& row,
+                Settings& used)
+{
+    wchar_t text[kValueTextSize];
+    ReadSettingText(path, row.section, row.key, text);
+    const IniLine* written = ReadLine(lines, row.section, row.key);
+    const TextProblem problem = StoreTextSetting(used, row, text);
+    Settings defaults, uncut;
+    StoreTextSetting(defaults, row, row.defaultText);
+    KeyLine line;
+    line.section = row.section;
+    line.name = "[" + Utf8(row.section) + "] " + Utf8(row.key);
+    line.written = WrittenText(written != nullptr, text);
+    line.used = UsedText(row, used, text, problem == TextProblem::kNone);
+    line.isDefault = line.used == UsedText(row, defaults, row.defaultText, true);
+    if (line.isDefault)
+        line.used += " (default)";
+    if (written && written->value.size() >= kValueTextSize) {
+        const TextProblem whole = StoreTextSetting(uncut, row, written->value.c_str());
+        if (whole != problem ||
+            UsedText(row, uncut, written->value.c_str(), whole == TextProblem::kNone) != line.used)
+            line.notes.push_back(kCutNote);
+    }
+    if (line.notes.empty() && written && !Trim(text).empty() && problem != TextProblem::kNone)
+        line.notes.push_back(TextNote(row, problem));
+    return line;
+}
+
+}  // namespace
+
+std::vector<KeyLine> ReadKeyTable(const wchar_t* path, const std::vector<IniLine>& lines)
+{
+    std::vector<KeyLine> table;
+    for (const SettingRow& row : kSettingRows)
+        table.push_back(NumberKey(path, lines, row));
+    // The text keys after the numbers, as the plugin reads them: Format's preview needs the
+    // label texts, read after it.
+    Settings used;
+    size_t formatLine = 0;
+    for (const TextSettingRow& row : kTextSettingRows) {
+        if (IsTextRow(row, L"Clock", L"Format"))
+            formatLine = table.size();
+        table.push_back(TextKey(path, lines, row, used));
+    }
+    table[formatLine].preview = FormatPreview(used);
+    // Shown section by section, in the order of the shipped file.
+    std::vector<KeyLine> ordered;
+    for (const wchar_t* section : kSections) {
+        for (KeyLine& line : table) {
+            if (SectionIndex(line.section) == SectionIndex(section))
+                ordered.push_back(std::move(line));
+        }
+    }
+    return ordered;
+}

@@ -1,0 +1,23 @@
+// The table of halvdag-check's settings report: for each key the plugin reads, what the file
+// says, what the plugin makes of it, and why the two differ.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "check/ini_lines.h"
+
+struct KeyLine {
+    const wchar_t* section;
+    std::string name;     // "[AMPM] Size"
+    std::string written;  // the value as the plugin reads it, "not set" or "(empty)"
+    std::string used;
+    bool isDefault;
+    std::vector<std::string> notes;  // each a reason the value is not read as written
+    std::string preview;             // what the clock shows, for the format: whole lines
+};
+
+// Every key, as the plugin reads the file at `path`, in the order of the shipped file; `lines`
+// are the file's lines, for what the profile reader does not say (was the key written, was its
+// value longer than the reader takes).
+std::vector<KeyLine> ReadKeyTable(const wchar_t* path, const std::vector<IniLine>& lines);

@@ -1,0 +1,114 @@
+#include "check/unread_lines.h"
+
+#include <iterator>
+
+#include "check/report_text.h"
+#include "check/setting_names.h"
+
+namespace {
+
+// Player text in a note: one line's worth at most, so a note stays a few lines long.
+std::string Shown(const std::wstring& text)
+{
+    return Shorten(Utf8(text), 30);
+}
+
+std::string LineNumber(const IniLine& line)
+{
+    return "line " + std::to_string(line.number) + ": ";
+}
+
+bool IsKnownSection(const std::wstring& name)
+{
+    return SectionIndex(name) < std::size(kSections);
+}
+
+// The sections where the plugin reads this key: "[AMPM]", or "[Clock] or [AMPM]".
+std::string SectionsOf(const std::wstring& key)
+{
+    std::string found;
+    for (const wchar_t* section : kSections) {
+        if (IsKnownKey(section, key))
+            found += (found.empty() ? "[" : " or [") + Utf8(section) + "]";
+    }
+    return found;
+}
+
+// A section the plugin reads, written again with keys under it: they are all ignored. Empty
+// when no key follows it.
+std::string RepeatedSection(const std::vector<IniLine>& lines, size_t at)
+{
+    const IniLine& header = lines[at];
+    std::string keys;
+    int count = 0;
+    for (size_t i = at + 1; i < lines.size() && lines[i].section == at; ++i) {
+        if (lines[i].kind != IniLine::kKey)
+            continue;
+        if (++count <= 2)
+            keys += (count == 1 ? "" : " and ") + Shown(lines[i].text);
+    }
+    if (count == 0)
+        return "";
+    if (count > 2)
+        keys += " and " + std::to_string(count - 2) + " more";
+    const IniLine& first = lines[header.section];
+    return LineNumber(header) + "[" + Shown(header.name) + "] again: the plugin reads only the " +
+           "first [" + Shown(first.name) + "], line " + std::to_string(first.number) + ", so " +
+           keys +
+           (count == 1 ? " is" : " are") + " not read. Move " + (count == 1 ? "it" : "them") +
+           " there.";
+}
+
+// A line without "=": most often a key written with ":" or a space, or a section header
+// without its closing bracket.
+std::string WithoutEquals(const IniLine& line)
+{
+    const std::wstring& text = line.text;
+    const std::string head = LineNumber(line) + "\"" + Shown(text) + "\" ";
+    if (text[0] == L'[')
+        return head + "is not a section: write [" + Shown(Trim(text.substr(1))) + "]";
+    const size_t end = text.find_first_of(L": \t");
+    const std::wstring word = text.substr(0, end);
+    const size_t value = end == std::wstring::npos ? end : text.find_first_not_of(L": \t", end);
+    const std::wstring rest = value == std::wstring::npos ? L"" : text.substr(value);
+    if (!SectionsOf(word).empty())
+        return head + "has no =, so it is not read: write " + Shown(word) + "=" + Shown(rest);
+    return head + "has no =, so it is not read (start a note with ;)";
+}
+
+}  // namespace
+
+std::vector<std::string> UnreadLines(const std::vector<IniLine>& lines)
+{
+    std::vector<std::string> unread;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const IniLine& line = lines[i];
+        const IniLine* header = line.section == kNoSection ? nullptr : &lines[line.section];
+        if (line.kind == IniLine::kSection && line.section != i && IsKnownSection(line.name)) {
+            const std::string repeated = RepeatedSection(lines, i);
+            if (!repeated.empty())
+                unread.push_back(repeated);
+        } else if (line.kind == IniLine::kNoEquals) {
+            unread.push_back(WithoutEquals(line));
+        } else if (line.kind != IniLine::kKey) {
+            continue;
+        } else if (header == nullptr) {
+            const std::string where = SectionsOf(line.name);
+            unread.push_back(LineNumber(line) + Shown(line.text) +
+                             " comes before the first section, so it is not read" +
+                             (where.empty() ? "" : ": it goes under " + where));
+        } else if (header->kind == IniLine::kHiddenSection) {
+            continue;  // the byte order mark's note says why
+        } else if (header->section != line.section && IsKnownSection(header->name)) {
+            continue;  // said once, for the section written again
+        } else if (!IsKnownKey(header->name, line.name)) {
+            unread.push_back(LineNumber(line) + WhyUnread(header->name, line.name));
+        } else if (line.first != i) {
+            unread.push_back(LineNumber(line) + Shown(line.name) +
+                             " again: the plugin reads only the first, line " +
+                             std::to_string(lines[line.first].number) + " (" +
+                             Shown(lines[line.first].text) + "), so delete one.");
+        }
+    }
+    return unread;
+}
