@@ -126,8 +126,8 @@ std::string WhyUnread(const std::wstring& section, const std::wstring& key)
     for (const wchar_t* other : kSections) {
         const Purpose* row = FindPurpose(other, key);
         if (Lower(other) != Lower(section) && row)
-            elsewhere += (elsewhere.empty() ? "; [" : ", [") + Utf8(other) + "] " +
-                         Utf8(row->key) + " " + row->does;
+            elsewhere += (elsewhere.empty() ? "; [" : ", [") + Utf8(other) + "] " + Utf8(row->key) +
+                         " " + row->does;
     }
     if (!elsewhere.empty())
         return why + elsewhere;

@@ -95,8 +95,9 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
         "first. ";
     if (!header.empty() && file.underWine) {
         AppendWrapped(out, "  ", "  ",
-                      mark + "Under Wine, as here, the plugin reads past it; on Windows it "
-                             "would hide " +
+                      mark +
+                          "Under Wine, as here, the plugin reads past it; on Windows it "
+                          "would hide " +
                           header + ". A comment line first keeps it safe on both.");
     } else if (!header.empty()) {
         Problem(out, mark + "It hides the first line, " + header +

@@ -34,15 +34,15 @@ std::string SectionsOf(const std::wstring& key)
     return found;
 }
 
-// A section the plugin reads, written again with keys under it: they are all ignored. Empty
-// when no key follows it.
+// A section the plugin reads, written again: the keys under it that belong there are all
+// ignored. Empty when none does; keys that do not belong are told apart, each with its reason.
 std::string RepeatedSection(const std::vector<IniLine>& lines, size_t at)
 {
     const IniLine& header = lines[at];
     std::string keys;
     int count = 0;
     for (size_t i = at + 1; i < lines.size() && lines[i].section == at; ++i) {
-        if (lines[i].kind != IniLine::kKey)
+        if (lines[i].kind != IniLine::kKey || !IsKnownKey(header.name, lines[i].name))
             continue;
         if (++count <= 2)
             keys += (count == 1 ? "" : " and ") + Shown(lines[i].text);
@@ -52,11 +52,9 @@ std::string RepeatedSection(const std::vector<IniLine>& lines, size_t at)
     if (count > 2)
         keys += " and " + std::to_string(count - 2) + " more";
     const IniLine& first = lines[header.section];
-    return LineNumber(header) + "[" + Shown(header.name) + "] again: the plugin reads only the " +
-           "first [" + Shown(first.name) + "], line " + std::to_string(first.number) + ", so " +
-           keys +
-           (count == 1 ? " is" : " are") + " not read. Move " + (count == 1 ? "it" : "them") +
-           " there.";
+    return LineNumber(header) + "[" + Shown(header.name) + "] again: the plugin reads only the [" +
+           Shown(first.name) + "] of line " + std::to_string(first.number) + ", so " + keys +
+           (count == 1 ? " is not read: move it there." : " are not read: move them there.");
 }
 
 // A line without "=": most often a key written with ":" or a space, or a section header
@@ -99,15 +97,15 @@ std::vector<std::string> UnreadLines(const std::vector<IniLine>& lines)
                              (where.empty() ? "" : ": it goes under " + where));
         } else if (header->kind == IniLine::kHiddenSection) {
             continue;  // the byte order mark's note says why
-        } else if (header->section != line.section && IsKnownSection(header->name)) {
-            continue;  // said once, for the section written again
         } else if (!IsKnownKey(header->name, line.name)) {
             unread.push_back(LineNumber(line) + WhyUnread(header->name, line.name));
+        } else if (header->section != line.section) {
+            continue;  // said once, for the section written again
         } else if (line.first != i) {
             unread.push_back(LineNumber(line) + Shown(line.name) +
-                             " again: the plugin reads only the first, line " +
+                             " again: the plugin reads only line " +
                              std::to_string(lines[line.first].number) + " (" +
-                             Shown(lines[line.first].text) + "), so delete one.");
+                             Shown(lines[line.first].text) + "): delete one");
         }
     }
     return unread;

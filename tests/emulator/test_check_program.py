@@ -183,6 +183,47 @@ def test_finds_the_plugin_where_players_put_it(check_exe, dll, tmp_path, files, 
     assert status == 1
 
 
+def console_rows(output, columns=80):
+    """The rows a classic console of 80 columns takes for the output: a line that fills all 80
+    columns moves the cursor on by itself, and its newline then takes one more row."""
+    lines = output.split("\n")
+    return sum(len(line) // columns + 1 for line in lines[:-1]) + \
+        (len(lines[-1]) // columns + 1 if lines[-1] else 0)
+
+
+def test_seven_mistakes_stay_on_an_80_by_25_screen(check_exe, dll, tmp_path):
+    status, output, waited = run_check(check_exe, tmp_path, {
+        **plugin_in("scripts", dll, SEVEN_MISTAKES), "game.exe": game_file()}, from_explorer=True)
+    assert status == 1 and waited
+    for says in ["  ! a comma ends the number: write 2.5\n",
+                 "  [AMPM] Size                0,8             0.1\n"
+                 "    ! a comma ends the number: write 0.8\n",
+                 "  ! whole numbers only: the fraction is dropped\n",
+                 '  ! line 6: "RowSpacing: 12" has no =, so it is not read: write RowSpacing=12\n',
+                 "  ! line 7: [AMPM] has no OutlinMode: did you mean OutlineMode?\n",
+                 "  ! line 8: Font again: the plugin reads only line 5 (Font=2.9): delete one\n",
+                 "  ! line 10: [Clock] has no Size; [AMPM] Size sets the labels' size\n"]:
+        assert says in output, says
+    assert verdict(output)[0] == "halvdag.ini: 7 problems, marked with ! above."
+    assert fits_a_classic_console(output)
+    # The report in 24 rows and the wait for Enter on the 25th: nothing scrolls away.
+    assert output.startswith("halvdag-check ")
+    assert console_rows(output) <= 25, output
+
+
+def test_byte_order_mark_as_the_plugin_reads_it_where_the_tool_runs(check_exe, dll, tmp_path):
+    marked = b"\xef\xbb\xbf[Clock]\r\nMoveRight=3\r\n[AMPM]\r\nSize=1\r\n"
+    files = {**plugin_in("scripts", dll, marked), "game.exe": game_file()}
+    status, output, _ = run_check(check_exe, tmp_path, files)
+    assert status == 1
+    assert "  ! The file starts with a UTF-8 byte order mark" in output
+    assert "[Clock] MoveRight" not in output  # as the plugin on Windows: not read
+    status, output, _ = run_check(check_exe, tmp_path, files, wine=True)
+    assert status == 0, output
+    assert "Under Wine, as here, the plugin reads past it" in output
+    assert "  [Clock] MoveRight          3               3\n" in output
+
+
 def with_version(dll, patch):
     """The DLL with another patch number in its version resource."""
     at = dll.index(b"\xbd\x04\xef\xfe\x00\x00\x01\x00")

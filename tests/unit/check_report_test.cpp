@@ -10,8 +10,8 @@
 #include "check/report_text.h"
 #include "check/setting_names.h"
 #include "check/settings_report.h"
-#include "settings/settings.h"
 #include "fake_windows.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -71,8 +71,7 @@ std::string ReportOn(const std::string& file, int& problems, bool listAll = true
     return out;
 }
 
-std::string SettingsReport(const std::vector<Setting>& settings, int& problems,
-                           bool listAll = true)
+std::string SettingsReport(const std::vector<Setting>& settings, int& problems, bool listAll = true)
 {
     return ReportOn(FileOf(settings), problems, listAll);
 }
@@ -133,7 +132,9 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"Options", L"Speed", L"1"},
          "not set",
          "line 2: the plugin has no section [Options], so Speed is not read"},
-        {{L"AMPM", L"Speed", L"1"}, "not set", "line 2: [AMPM] has no Speed, so the plugin does not read it"},
+        {{L"AMPM", L"Speed", L"1"},
+         "not set",
+         "line 2: [AMPM] has no Speed, so the plugin does not read it"},
         {{L"AMPM", L"Outline", L"0x1.8p1"}, "0x1.8p1         3\n", nullptr},
         {{L"AMPM", L"Outline", L""}, "(empty)         1 (default)\n", nullptr},
         {{L"Plugin", L"ReloadOnSave", L"2"},
@@ -178,7 +179,9 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"Format", L"h:mm"},
          "not set",
          "line 2: [AMPM] has no Format; [Clock] Format sets how the clock reads"},
-        {{L"AMPM", L"Lables", L"1"}, "not set", "line 2: [AMPM] has no Lables: did you mean Labels?"},
+        {{L"AMPM", L"Lables", L"1"},
+         "not set",
+         "line 2: [AMPM] has no Lables: did you mean Labels?"},
         // A comment after the key's name, as after a number.
         {{L"Plugin", L"ReloadKey", L"Ctrl+F9 ; quick load is F9"},
          "Ctrl+F9 ; qu... Ctrl+F9\n",
@@ -304,12 +307,16 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "[AMPM]\r\nSize=0.5\r\nRowSpacing=8\r\n[Plugin]\r\nReloadOnSave=1\r\n[AMPM]\r\n"
          "Size=1.2\r\nRowSpacing=14\r\n",
          1,
-         "  ! line 6: [AMPM] again: the plugin reads only the first [AMPM], line 1, so\n"
-         "    Size=1.2 and RowSpacing=14 are not read. Move them there.\n"},
+         "  ! line 6: [AMPM] again: the plugin reads only the [AMPM] of line 1, so\n"
+         "    Size=1.2 and RowSpacing=14 are not read: move them there.\n"},
         {"a section written again, with more keys",
          "[AMPM]\nSize=0.5\n[ampm]\nSize=1\nFont=2\nOutline=3\nMoveDown=4\n", 1,
-         "  ! line 3: [ampm] again: the plugin reads only the first [AMPM], line 1, so\n"
-         "    Size=1 and Font=2 and 2 more are not read. Move them there.\n"},
+         "  ! line 3: [ampm] again: the plugin reads only the [AMPM] of line 1, so Size=1\n"
+         "    and Font=2 and 2 more are not read: move them there.\n"},
+        // A key that does not belong in the section written again says so on its own.
+        {"a section written again, with a key of another section",
+         "[Clock]\nMoveRight=1\n[AMPM]\nFont=1\n[Clock]\nSize=1.2\n", 1,
+         "  ! line 6: [Clock] has no Size; [AMPM] Size sets the labels' size\n"},
         {"a section written again, empty", "[AMPM]\nSize=0.5\n[AMPM]\n; nothing\n", 0,
          "Every setting is read as written"},
         // Listed and counted once, not once for each time its section is written.
@@ -322,8 +329,7 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "    font style\n"},
         {"a key written twice", "[AMPM]\nSize=0.8\nsize=1.2\n", 1,
          "  [AMPM] Size                0.8             0.8\n"
-         "  ! line 3: size again: the plugin reads only the first, line 2 (Size=0.8), so\n"
-         "    delete one.\n"},
+         "  ! line 3: size again: the plugin reads only line 2 (Size=0.8): delete one\n"},
         {"a colon for =", "[AMPM]\nRowSpacing: 12\n", 1,
          "  ! line 2: \"RowSpacing: 12\" has no =, so it is not read: write RowSpacing=12\n"},
         {"a space for =", "[AMPM]\nrowspacing 12\n", 1,
@@ -344,8 +350,8 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "      changes it: shorten it\n"},
         {"a number before a long comment", "[AMPM]\nRowSpacing=12 ; " + comment + "\n", 0,
          "  [AMPM] RowSpacing          12 ; ccccccc... 12\n"},
-        {"a key name before a long comment", "[Plugin]\nReloadKey=Ctrl+F8 ; " + comment + "\n",
-         0, "Ctrl+F8\n"},
+        {"a key name before a long comment", "[Plugin]\nReloadKey=Ctrl+F8 ; " + comment + "\n", 0,
+         "Ctrl+F8\n"},
         {"a key name cut", "[Plugin]\nReloadKey=Ctrl+" + std::string(58, ' ') + "F8\n", 1,
          "F9 (default)\n"
          "    ! the value is longer than the 63 characters the plugin reads, and the cut\n"},
@@ -366,10 +372,11 @@ TEST(SettingsReport, ByteOrderMarkAsTheReaderWhereItRuns)
     int problems = -1;
     std::string report = ReportOn(file, problems, false);
     EXPECT_EQ(problems, 1) << report;
-    EXPECT_NE(report.find("  ! The file starts with a UTF-8 byte order mark, an invisible mark some\n"
-                          "    editors write first. It hides the first line, [Clock], and so every "
-                          "key\n"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("  ! The file starts with a UTF-8 byte order mark, an invisible mark some\n"
+                    "    editors write first. It hides the first line, [Clock], and so every "
+                    "key\n"),
+        std::string::npos)
         << report;
     EXPECT_EQ(report.find("[Clock] MoveRight"), std::string::npos) << report;
     EXPECT_NE(report.find("[AMPM] Size                1               1\n"), std::string::npos);

@@ -86,3 +86,19 @@ def test_settings_files(check, ini, status, says):
     shutil.copy(HOST, folder / "game.exe")
     code, output = run()
     assert (code, says in output) == (status, True), output
+
+
+def test_byte_order_mark_before_a_section(check, runner):
+    """Wine's profile reader reads past a UTF-8 byte order mark; Windows', which the emulated
+    process stands for, does not. The tool says what the plugin does where it runs."""
+    folder, run = check
+    (folder / "halvdag.ini").write_bytes(b"\xef\xbb\xbf[Clock]\r\nMoveRight=3\r\n")
+    shutil.copy(HOST, folder / "game.exe")
+    code, output = run()
+    if runner == "wine":
+        assert (code, "Under Wine, as here, the plugin reads past it" in output,
+                "  [Clock] MoveRight          3               3\n" in output) == (0, True, True), \
+            output
+    else:
+        assert (code, "  ! The file starts with a UTF-8 byte order mark" in output,
+                "[Clock] MoveRight" in output) == (1, True, False), output
