@@ -8,7 +8,7 @@
 #   make bench    what one frame costs inside the DLL (emulated) and in time (under Wine, only
 #                 where this machine runs 32-bit programs)
 #   make pictures the README's pictures, from the built DLL
-#   make render-clock ARGS="--ini build/my.ini --time 14:05"   (writes build/clock.svg)
+#   make render-clock ARGS="--ini ~/halvdag-mine.ini --time 14:05"   (writes build/clock.svg)
 .PHONY: all test bench pictures render-clock clean
 MAKEFLAGS += --no-print-directory
 

@@ -8,8 +8,8 @@ game prints its clock. A dashed line marks where the game itself ends the clock,
 is drawn in a font of its own standing in for it, stretched to the widths the stand-in game
 measures, and a legend under the picture says which style each text was printed in.
 
-    cp package/halvdag.ini my.ini        # then change my.ini as you like
-    make render-clock ARGS="--ini my.ini --time 14:05"
+    cp package/halvdag.ini ~/halvdag-mine.ini     # then change it as you like
+    make render-clock ARGS="--ini ~/halvdag-mine.ini --time 14:05"
 
 writes build/clock.svg; -o names another file. (Or, once make has installed what it needs,
 /usr/bin/python3 tools/render_clock.py ...)

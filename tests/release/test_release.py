@@ -3,6 +3,7 @@
 import hashlib
 import os
 import re
+import shutil
 import subprocess
 import sys
 import zipfile
@@ -122,6 +123,25 @@ def test_sha256sums_lists_the_zip_and_every_file_in_it():
     assert sorted(listed) == sorted(names)
     for name, digest in listed.items():
         assert hashlib.sha256(read(os.path.join(DIST, name))).hexdigest() == digest, name
+
+
+def test_the_documented_download_check_works_with_only_the_zip(tmp_path):
+    check = "sha256sum -c --ignore-missing SHA256SUMS"
+    for readme in ("README.md", "package/README.txt"):
+        assert check in read(os.path.join(ROOT, readme)).decode(), readme
+    with release_zip() as archive:
+        name = os.path.basename(archive.filename)
+    shutil.copy(os.path.join(DIST, name), tmp_path)
+    shutil.copy(os.path.join(DIST, "SHA256SUMS"), tmp_path)
+    result = subprocess.run(check.split(), cwd=tmp_path, capture_output=True, text=True)
+    assert (result.returncode, result.stdout) == (0, f"{name}: OK\n"), result.stderr
+
+
+def test_players_read_me_and_change_list_describe_the_check_tools_ending_alike():
+    ending = ("ends with two lines: what the plugin makes of halvdag.ini, and whether the plugin "
+              "will work with your game")
+    for name in ("package/README.txt", "CHANGELOG.md"):
+        assert ending in " ".join(read(os.path.join(ROOT, name)).decode().split()), name
 
 
 def test_one_version_and_the_licence_in_both_programs_the_readme_and_the_changelog():
