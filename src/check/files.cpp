@@ -94,9 +94,16 @@ std::wstring CurrentFolder()
 
 std::wstring TempFolder()
 {
-    wchar_t path[MAX_PATH + 1];
+    wchar_t path[MAX_PATH + 1], longPath[MAX_PATH * 4];
     const DWORD length = GetTempPathW(sizeof path / sizeof path[0], path);
-    return std::wstring(path, length < sizeof path / sizeof path[0] ? length : 0);
+    if (length == 0 || length >= sizeof path / sizeof path[0])
+        return L"";
+    // TEMP often names the user's folder in its short form (PLAYER~1), where this program's
+    // own path has the long one.
+    const DWORD longLength = GetLongPathNameW(path, longPath, sizeof longPath / sizeof longPath[0]);
+    if (longLength == 0 || longLength >= sizeof longPath / sizeof longPath[0])
+        return path;
+    return std::wstring(longPath, longLength);
 }
 
 bool RunsUnderWine()

@@ -25,6 +25,8 @@ CP_UTF8 = 65001
 # UTF-8, and the system's ANSI code page (CP_ACP) as on a Western European Windows.
 CODE_PAGES = {CP_UTF8: "utf-8", 0: "cp1252"}
 TEMP_FOLDER = "C:\\Users\\Player\\AppData\\Local\\Temp\\"
+# As TEMP often names it, with the user's folder in its short form.
+SHORT_TEMP_FOLDER = "C:\\Users\\PLAYER~1\\AppData\\Local\\Temp\\"
 STD_HANDLES = {0xFFFFFFF6: "input", 0xFFFFFFF5: "output", 0xFFFFFFF4: "error"}
 FIRST_HANDLE = 0x2000
 
@@ -81,7 +83,8 @@ class ConsoleCalls:
             ("kernel32.dll!GetCurrentDirectoryW", 2,
              lambda size, buffer: self._write_path(self.current_folder, size, buffer)),
             ("kernel32.dll!GetTempPathW", 2,
-             lambda size, buffer: self._write_path(self.temp_folder, size, buffer)),
+             lambda size, buffer: self._write_path(SHORT_TEMP_FOLDER, size, buffer)),
+            ("kernel32.dll!GetLongPathNameW", 3, self.get_long_path_name),
             ("kernel32.dll!GetFileSizeEx", 2, self.get_file_size),
             ("kernel32.dll!ReadFile", 5, self.read_file),
             ("kernel32.dll!WriteFile", 5, self.write_file),
@@ -201,6 +204,13 @@ class ConsoleCalls:
             return len(units) // 2 + 1
         self.p.write(buffer, units + b"\0\0")
         return len(units) // 2
+
+    def get_long_path_name(self, short, buffer, size):
+        """Every name here is long already; a short form names the temporary folder."""
+        path = self.p.wstr(short)
+        if path.lower() == SHORT_TEMP_FOLDER.lower():
+            path = self.temp_folder
+        return self._write_path(path, size, buffer)
 
     def get_file_attributes(self, name):
         path = self.host_path(name)
