@@ -184,22 +184,6 @@ bool RunsFromInsideZip(const std::wstring& self)
     return EndsWith(below.substr(0, below.find_first_of(L"\\/")), L".zip");
 }
 
-// Files beside a missing settings file that are probably it under another name: most often
-// "halvdag.ini.txt", saved by an editor while Explorer hides extensions.
-std::vector<std::string> NearNames(const std::wstring& ini)
-{
-    std::vector<std::string> found;
-    const std::wstring wanted = Lower(NameOf(ini));
-    const std::wstring stem = wanted.substr(0, wanted.rfind(L".ini"));
-    for (const std::wstring& name : FilesIn(FolderOf(ini), L"*")) {
-        const std::wstring lower = Lower(name);
-        if (lower != wanted && lower.find(stem) != std::wstring::npos &&
-            lower.find(L".ini") != std::wstring::npos)
-            found.push_back(Utf8(name));
-    }
-    return found;
-}
-
 struct Program {
     std::wstring path;
     GameFinding finding;
@@ -277,7 +261,7 @@ int Run(int argc, wchar_t** argv)
     const bool exists = IsFile(ini);
     const int settingsProblems =
         ReportSettings({ini.c_str(), Utf8(ini), exists, std::string(text.begin(), text.end()),
-                        NearNames(ini), RunsUnderWine()},
+                        NearSettingsFiles(ini), RunsUnderWine()},
                        request.listAll, out);
 
     // Programs given must be looked at; otherwise each in the game's likely folders: beside

@@ -1,6 +1,7 @@
 #include "check/plugin_files.h"
 
 #include "check/files.h"
+#include "check/report_text.h"
 
 namespace {
 
@@ -92,4 +93,17 @@ PluginFiles FindPluginFiles(const std::vector<std::wstring>& bases, const std::w
             files.otherInis.push_back(JoinPath(folder, L"halvdag.ini"));
     }
     return files;
+}
+
+std::vector<std::string> NearSettingsFiles(const std::wstring& ini)
+{
+    std::vector<std::string> found;
+    for (const std::wstring& name : FilesIn(FolderOf(ini), L"*")) {
+        const std::wstring lower = Lower(name);
+        if (lower.find(L"halvdag") != std::wstring::npos &&
+            lower.find(L".ini") != std::wstring::npos && !SamePath(name, NameOf(ini)) &&
+            !SamePath(name, L"halvdag.ini"))
+            found.push_back(Utf8(name));
+    }
+    return found;
 }

@@ -17,3 +17,7 @@ constexpr const wchar_t* kPluginFolderNames[] = {L"plugins", L"scripts"};
 // the DLL there reads, or the one given.
 PluginFiles FindPluginFiles(const std::vector<std::wstring>& bases, const std::wstring& givenIni,
                             std::wstring& ini);
+
+// Files beside the settings file whose names suggest halvdag.ini under another name, most often
+// "halvdag.ini.txt", saved by an editor while Explorer hides extensions; as UTF-8.
+std::vector<std::string> NearSettingsFiles(const std::wstring& ini);
