@@ -33,7 +33,7 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
     if (!files.dllThere) {
         AppendWrapped(out, "Plugin: ", "  ", "no halvdag.dll in " + Utf8(files.folder));
         finding = {PluginState::kMissing,
-                   "The plugin cannot run: there is no halvdag.dll beside halvdag.ini in " +
+                   "The plugin cannot run: put halvdag.dll from the zip beside halvdag.ini, in " +
                        Utf8(files.folder) + ".",
                    0};
         for (const std::wstring& name : files.nearDlls)

@@ -37,7 +37,7 @@ std::string LastLine(const Findings& findings, const std::pair<std::string, Game
     if (game && game->second == GameFit::kOtherBuild)
         return name +
                " is another build of the game: the plugin stays switched off, and no setting "
-               "changes that.";
+               "changes that. Look for a halvdag made for your build of the game.";
     if (findings.plugin.state != PluginState::kReady)
         return findings.plugin.verdict;
     if (game == nullptr && findings.programs.empty())

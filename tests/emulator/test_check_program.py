@@ -234,11 +234,11 @@ def with_version(dll, patch):
     pytest.param({"scripts/halvdag.ini": shipped_ini()},
                  f"Plugin: no halvdag.dll in {GAME}\\scripts\n"
                  "  ! Without it nothing reads halvdag.ini: put halvdag.dll from the zip here.\n",
-                 f"The plugin cannot run: there is no halvdag.dll beside halvdag.ini in "
+                 f"The plugin cannot run: put halvdag.dll from the zip beside halvdag.ini, in "
                  f"{GAME}\\scripts.", id="deleted"),
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/halvdag (1).dll": "dll"},
                  '  ! There is "halvdag (1).dll" here: rename it to exactly halvdag.dll.\n',
-                 f"The plugin cannot run: there is no halvdag.dll beside halvdag.ini in "
+                 f"The plugin cannot run: put halvdag.dll from the zip beside halvdag.ini, in "
                  f"{GAME}\\scripts.", id="saved as halvdag (1).dll"),
     # The DLL decides which settings file is read: the player's, elsewhere, is not.
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "plugins/halvdag.dll": "dll"},

@@ -142,7 +142,7 @@ TEST(Verdict, LastLineAndExitStatusAgree)
          ready,
          {{"game.exe", kBuild}},
          "game.exe is another build of the game: the plugin stays switched off, and no "
-         "setting changes that.",
+         "setting changes that. Look for a halvdag made for your build of the game.",
          1},
         {"the game beside a patched copy",
          0,
@@ -162,7 +162,7 @@ TEST(Verdict, LastLineAndExitStatusAgree)
          missing,
          {{"game.exe", kBuild}},
          "game.exe is another build of the game: the plugin stays switched off, and no "
-         "setting changes that.",
+         "setting changes that. Look for a halvdag made for your build of the game.",
          1},
         {"DLL in doubt", 0, doubtful, {{"game.exe", kWorks}}, "Two copies.", 1},
         // No game found is the same status wherever it happens.
