@@ -35,12 +35,19 @@ pictures: all
 	@scripts/install-deps.sh tools
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 09:05 -o docs/clock-morning.svg
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 14:05 -o docs/clock-afternoon.svg
-	@# What two settings do, each against the shipped value ([Clock] MoveRight: the first one).
-	@for change in "MoveRight=0 move-right0" "MoveRight=-40 move-right-40" "Font=0 font0" "Font=2 font2"; do \
-	    set -- $$change; key=$${1%%=*}; \
-	    sed "0,/^$$key=/s/^$$key=.*/$$1/" package/halvdag.ini > build/example.ini; \
-	    /usr/bin/python3 tools/render_clock.py --ini build/example.ini --time 14:05 -o docs/examples/clock-$$2.svg; \
-	done
+	@# What some settings do, against the shipped file: each picture's name, then the keys it
+	@# changes (a key's first line in the file, so MoveRight is [Clock] MoveRight).
+	@set -e; example() { \
+	    name=$$1; shift; cp package/halvdag.ini build/example.ini; \
+	    for change in "$$@"; do \
+	        key=$${change%%=*}; sed -i "0,/^$$key=/s/^$$key=.*/$$change/" build/example.ini; \
+	    done; \
+	    /usr/bin/python3 tools/render_clock.py --ini build/example.ini --time 14:05 -o docs/examples/clock-$$name.svg; \
+	}; \
+	example move-right0 "MoveRight=0"; example move-right-40 "MoveRight=-40"; \
+	example font0 "Font=0"; example font2 "Font=2"; \
+	example format-h-mm-tt-no-labels "Format=h:mm tt" "Labels=0"; \
+	example format-h-mm-one-label "Format=h:mm" "Labels=1"
 
 render-clock: all
 	@scripts/install-deps.sh tools

@@ -188,3 +188,25 @@ def test_all_lists_every_setting(check_exe, tmp_path):
     assert status == 0
     assert "[AMPM] DuplicateSpacingY   0.65            0.65 (default)\n" in output
     assert "[Plugin] ReloadKey         F9              F9 (default)\n" in output
+
+
+@pytest.mark.parametrize("settings, says, status", [
+    pytest.param(b"[Clock]\r\nFormat=h:mm tt\r\n[AMPM]\r\nPMText=p.m.\r\n",
+                 ["[Clock] Format             h:mm tt         h:mm tt\n"
+                  "    at 00:00/09:05/12:30/23:59: 12:00 AM, 9:05 AM, 12:30 p.m., 11:59 p.m.\n",
+                  "[AMPM] PMText              p.m.            p.m.\n"], 0, id="h:mm tt"),
+    pytest.param(b"[Clock]\r\nFormat=hh:mm 'o''clock'\r\n",
+                 ["[Clock] Format             hh:mm 'o''cl... hh:mm (default)\n",
+                  "! longer than 15 characters: hh:mm is used instead\n"], 1, id="too long"),
+    pytest.param(b"[Clock]\r\nFormat='hh:mm\r\n",
+                 ["[Clock] Format             'hh:mm          hh:mm (default)\n",
+                  "! a quote is never closed (write \\' for a quote itself): hh:mm is used\n"],
+                 1, id="unterminated quote"),
+])
+def test_the_clock_format_and_what_it_shows(check_exe, tmp_path, settings, says, status):
+    code, output, _ = run_check(check_exe, tmp_path, {"scripts/halvdag.ini": settings,
+                                                      "game.exe": game_file()})
+    assert code == status, output
+    for text in says:
+        assert text in output
+    assert all(len(line) <= 80 for line in output.splitlines())
