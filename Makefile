@@ -3,13 +3,16 @@
 #                 release zip and SHA256SUMS
 #   make test     also builds the native tests and runs every test; the Wine layer runs in an
 #                 emulated PC where this machine cannot run 32-bit programs (scripts/vm/), and
-#                 HALVDAG_SKIP_WINE=1 skips it. LAYERS="native emulator release wine" (any of
-#                 them) runs only those layers, after the same build
+#                 HALVDAG_SKIP_WINE=1 skips it. LAYERS="native fuzz emulator release wine" (any
+#                 of them) runs only those layers, after the same build
+#                 The fuzz layer runs each reader's fuzz target briefly from a fixed seed
+#   make fuzz     the fuzz targets for longer: FUZZ_SECONDS each (default 180), keeping what
+#                 they find in build/fuzz/corpus/
 #   make bench    what one frame costs inside the DLL (emulated) and in time (under Wine, only
 #                 where this machine runs 32-bit programs)
 #   make pictures the README's pictures, from the built DLL
 #   make render-clock ARGS="--ini build/my.ini --time 14:05"   (writes build/clock.svg)
-.PHONY: all test bench pictures render-clock clean
+.PHONY: all test fuzz fuzz-targets bench pictures render-clock clean
 MAKEFLAGS += --no-print-directory
 
 # Configures once; after that CMake notices its own changes while building.
@@ -18,12 +21,20 @@ all:
 	@test -f build/dll/CMakeCache.txt || cmake --preset dll
 	@cmake --build --preset dll
 
-test: all
-	@scripts/install-deps.sh test
+test: all fuzz-targets
 	@cmake --build --preset dll --target wine-host
 	@test -f build/native/CMakeCache.txt || cmake --preset native
 	@cmake --build --preset native -j 2
 	@/usr/bin/python3 tests/run_all.py $(LAYERS)
+
+FUZZ_SECONDS = 180
+fuzz: fuzz-targets
+	@/usr/bin/python3 tests/fuzz/run.py --seconds $(FUZZ_SECONDS)
+
+fuzz-targets:
+	@scripts/install-deps.sh test
+	@test -f build/fuzz/CMakeCache.txt || cmake --preset fuzz
+	@cmake --build --preset fuzz -j 2
 
 bench: all
 	@scripts/install-deps.sh test
