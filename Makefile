@@ -3,13 +3,16 @@
 #                 release zip and SHA256SUMS
 #   make test     also builds the native tests and runs every test; the Wine layer runs in an
 #                 emulated PC where this machine cannot run 32-bit programs (scripts/vm/), and
-#                 HALVDAG_SKIP_WINE=1 skips it. LAYERS="native emulator release wine" (any of
-#                 them) runs only those layers, after the same build
+#                 HALVDAG_SKIP_WINE=1 skips it. LAYERS="native fuzz emulator release wine" (any
+#                 of them) runs only those layers, after the same build
+#                 The fuzz layer runs each reader's fuzz target briefly from a fixed seed
+#   make fuzz     the fuzz targets for longer: FUZZ_SECONDS each (default 180), keeping what
+#                 they find in build/fuzz/corpus/
 #   make bench    what one frame costs inside the DLL (emulated) and in time (under Wine, only
 #                 where this machine runs 32-bit programs)
 #   make pictures the README's pictures, from the built DLL
 #   make render-clock ARGS="--ini ~/halvdag-mine.ini --time 14:05"   (writes build/clock.svg)
-.PHONY: all test bench pictures render-clock clean
+.PHONY: all test fuzz fuzz-targets bench pictures render-clock clean
 MAKEFLAGS += --no-print-directory
 
 # Configures once; after that CMake notices its own changes while building.
@@ -18,12 +21,20 @@ all:
 	@test -f build/dll/CMakeCache.txt || cmake --preset dll
 	@cmake --build --preset dll
 
-test: all
-	@scripts/install-deps.sh test
+test: all fuzz-targets
 	@cmake --build --preset dll --target wine-host
 	@test -f build/native/CMakeCache.txt || cmake --preset native
 	@cmake --build --preset native -j 2
 	@/usr/bin/python3 tests/run_all.py $(LAYERS)
+
+FUZZ_SECONDS = 180
+fuzz: fuzz-targets
+	@/usr/bin/python3 tests/fuzz/run.py --seconds $(FUZZ_SECONDS)
+
+fuzz-targets:
+	@scripts/install-deps.sh test
+	@test -f build/fuzz/CMakeCache.txt || cmake --preset fuzz
+	@cmake --build --preset fuzz -j 2
 
 bench: all
 	@scripts/install-deps.sh test
@@ -35,12 +46,19 @@ pictures: all
 	@scripts/install-deps.sh tools
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 09:05 -o docs/clock-morning.svg
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 14:05 -o docs/clock-afternoon.svg
-	@# What two settings do, each against the shipped value ([Clock] MoveRight: the first one).
-	@for change in "MoveRight=0 move-right0" "MoveRight=-40 move-right-40" "Font=0 font0" "Font=2 font2"; do \
-	    set -- $$change; key=$${1%%=*}; \
-	    sed "0,/^$$key=/s/^$$key=.*/$$1/" package/halvdag.ini > build/example.ini; \
-	    /usr/bin/python3 tools/render_clock.py --ini build/example.ini --time 14:05 -o docs/examples/clock-$$2.svg; \
-	done
+	@# What some settings do, against the shipped file: each picture's name, then the keys it
+	@# changes (a key's first line in the file, so MoveRight is [Clock] MoveRight).
+	@set -e; example() { \
+	    name=$$1; shift; cp package/halvdag.ini build/example.ini; \
+	    for change in "$$@"; do \
+	        key=$${change%%=*}; sed -i "0,/^$$key=/s/^$$key=.*/$$change/" build/example.ini; \
+	    done; \
+	    /usr/bin/python3 tools/render_clock.py --ini build/example.ini --time 14:05 -o docs/examples/clock-$$name.svg; \
+	}; \
+	example move-right0 "MoveRight=0"; example move-right-40 "MoveRight=-40"; \
+	example font0 "Font=0"; example font2 "Font=2"; \
+	example format-h-mm-tt-no-labels "Format=h:mm tt" "Labels=0"; \
+	example format-h-mm-one-label "Format=h:mm" "Labels=1"
 
 render-clock: all
 	@scripts/install-deps.sh tools

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages that the build ("build"), the picture and benchmark tools
-# ("tools"), the tests ("test") or the test PC ("vm", scripts/vm/) need, and returns at once when
+# ("tools"), the tests and the fuzz targets ("test") or the test PC ("vm", scripts/vm/) need, and returns at once when
 # they are all present. For the Wine layer, the tests also get Wine's 32-bit side on a machine
 # that runs 32-bit programs, and the test PC's packages on one that cannot (unless
 # HALVDAG_SKIP_WINE=1 skips that layer).
@@ -14,7 +14,7 @@ vm="qemu-system-x86 debootstrap e2fsprogs util-linux"
 case "${1:-build}" in
     build) packages="$build" ;;
     tools) packages="$tools" ;;
-    test) packages="$tools g++ libgtest-dev python3-pytest" ;;
+    test) packages="$tools g++ libgtest-dev python3-pytest clang libclang-rt-14-dev" ;;
     vm) packages="$vm" ;;
     *) echo "usage: $0 [build|tools|test|vm]" >&2; exit 2 ;;
 esac

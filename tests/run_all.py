@@ -1,12 +1,14 @@
 """Runs every test layer, or the layers named, and ends with one line that counts them all.
 
-    /usr/bin/python3 tests/run_all.py [native] [emulator] [release] [wine]
+    /usr/bin/python3 tests/run_all.py [native] [fuzz] [emulator] [release] [wine]
 
 1. native: CTest, the native unit tests, one line per GoogleTest case, and the check of the
    built DLL.
-2. emulator, release, wine: pytest, the DLL in the emulated game, the release, and the DLL
+2. fuzz: each reader's fuzz target for a fixed number of inputs from a fixed seed
+   (tests/fuzz/run.py), one line per target.
+3. emulator, release, wine: pytest, the DLL in the emulated game, the release, and the DLL
    under Wine, one line per case.
-3. Where this machine cannot run 32-bit programs, the Wine layer's [wine] cases in the test PC,
+4. Where this machine cannot run 32-bit programs, the Wine layer's [wine] cases in the test PC,
    an emulated PC that can (scripts/vm/wine-layer.sh; the first run builds its image).
 
 `make test` builds everything first and runs them all; `make test LAYERS=emulator` runs one.
@@ -22,7 +24,7 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LAYERS = ["native", "emulator", "release", "wine"]
+LAYERS = ["native", "fuzz", "emulator", "release", "wine"]
 REPORTS = os.path.join(ROOT, "build", "reports")
 GUEST_REPORT = os.path.join(ROOT, "build", "vm", "wine-junit.xml")
 
@@ -67,7 +69,7 @@ def main():
     unknown = [layer for layer in chosen if layer not in LAYERS]
     if unknown:
         sys.exit(f"run_all.py: no layer {', '.join(unknown)}; the layers are {', '.join(LAYERS)}")
-    pytest_layers = [f"tests/{layer}" for layer in LAYERS[1:] if layer in chosen]
+    pytest_layers = [f"tests/{layer}" for layer in LAYERS[2:] if layer in chosen]
     way = wine_layer_way() if "wine" in chosen else "not chosen"
     env = dict(os.environ)
     if way == "emulated PC":
@@ -76,10 +78,15 @@ def main():
     os.makedirs(REPORTS)
     ctest_report = os.path.join(REPORTS, "ctest.xml")
     pytest_report = os.path.join(REPORTS, "pytest.xml")
+    fuzz_report = os.path.join(REPORTS, "fuzz.xml")
     statuses, pytest_reports = [], []
     if "native" in chosen:
         statuses.append(subprocess.run(["ctest", "--preset", "native", "--output-junit",
                                         ctest_report], cwd=ROOT).returncode)
+        print(flush=True)
+    if "fuzz" in chosen:
+        statuses.append(subprocess.run([sys.executable, "tests/fuzz/run.py", "--junit",
+                                        fuzz_report], cwd=ROOT).returncode)
         print(flush=True)
     if pytest_layers:
         # Skip reasons are printed once each below, not once per test file.
@@ -97,7 +104,7 @@ def main():
         way = f"ran in an emulated PC (QEMU, scripts/vm/), {seconds:.0f} s"
     totals = [0, 0, 0]
     reasons = set()
-    for report in [ctest_report, *pytest_reports]:
+    for report in [ctest_report, fuzz_report, *pytest_reports]:
         if os.path.exists(report):
             totals = [a + b for a, b in zip(totals, counts(report))]
     for report in pytest_reports:

@@ -71,14 +71,14 @@ def style_of(number):
     return f"{STYLES[0][0]}, as for style 0", STYLES[0][1]
 
 
-def frame_calls(dll, ini, hours, minutes, scale):
+def frame_calls(dll, ini, hours, minutes, scale, colour):
     with tempfile.TemporaryDirectory() as folder:
         if ini:
             shutil.copy(ini, os.path.join(folder, "halvdag.ini"))
         game = Game()
         game.windows.mounts[SCRIPTS] = folder
         game.load_plugin(dll, SCRIPTS + "\\halvdag.dll")
-        return game.frame(hours, minutes, (scale, scale), (255, 255, 255, 255), (GAME_X, GAME_Y))
+        return game.frame(hours, minutes, (scale, scale), colour, (GAME_X, GAME_Y))
 
 
 def texts(calls):
@@ -173,6 +173,16 @@ def clock_time(text):
     return int(match.group(1)), int(match.group(2))
 
 
+def clock_colour(text):
+    """R,G,B or R,G,B,A, each 0 to 255, for argparse."""
+    parts = text.split(",")
+    if len(parts) not in (3, 4) or not all(part.strip().isdigit() and int(part) <= 255
+                                          for part in parts):
+        raise argparse.ArgumentTypeError(
+            f"{text!r} is not a colour: give R,G,B or R,G,B,A, each 0 to 255")
+    return tuple(int(part) for part in parts) + ((255,) if len(parts) == 3 else ())
+
+
 def parse_options(arguments):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
                                      formatter_class=argparse.ArgumentDefaultsHelpFormatter)
@@ -182,6 +192,8 @@ def parse_options(arguments):
     parser.add_argument("--time", type=clock_time, default="14:05",
                         help="the game's time, 24-hour HH:MM")
     parser.add_argument("--scale", type=float, default=1.0, help="the game's clock scale")
+    parser.add_argument("--colour", type=clock_colour, default="255,255,255,255",
+                        help="the game's clock colour, R,G,B or R,G,B,A (for [AMPM] ColourMode)")
     parser.add_argument("-o", "--output", default=DEFAULT_OUTPUT, help="the SVG file to write")
     # "--time -1:30" would be read as a second option: keep the value with its option, so that
     # it gets the same clear message as any other bad time.
@@ -222,7 +234,8 @@ def main(arguments=None):
     parser, options = parse_options(sys.argv[1:] if arguments is None else arguments)
     hours, minutes = options.time
     try:
-        calls = frame_calls(options.dll, options.ini, hours, minutes, options.scale)
+        calls = frame_calls(options.dll, options.ini, hours, minutes, options.scale,
+                            options.colour)
     except (LoadError, EmulationError) as error:
         parser.error(f"{options.dll} could not be run as the plugin: {error}")
     if not any(call[0] == "Print" for call in calls):

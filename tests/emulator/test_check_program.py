@@ -400,3 +400,25 @@ def test_started_from_inside_the_zip(check_exe, dll, tmp_path):
     assert output.startswith("halvdag-check is running from inside the zip")
     assert "Unzip it first" in output
     assert waited
+
+
+@pytest.mark.parametrize("settings, says, status", [
+    pytest.param(b"[Clock]\r\nFormat=h:mm tt\r\n[AMPM]\r\nPMText=p.m.\r\n",
+                 ["[Clock] Format             h:mm tt         h:mm tt\n"
+                  "    at 00:00/09:05/12:30/23:59: 12:00 AM, 9:05 AM, 12:30 p.m., 11:59 p.m.\n",
+                  "[AMPM] PMText              p.m.            p.m.\n"], 0, id="h:mm tt"),
+    pytest.param(b"[Clock]\r\nFormat=hh:mm 'o''clock'\r\n",
+                 ["[Clock] Format             hh:mm 'o''cl... hh:mm (default)\n",
+                  "! longer than 15 characters: hh:mm is used instead\n"], 1, id="too long"),
+    pytest.param(b"[Clock]\r\nFormat='hh:mm\r\n",
+                 ["[Clock] Format             'hh:mm          hh:mm (default)\n",
+                  "! a quote is never closed (write \\' for a quote itself): hh:mm is used\n"],
+                 1, id="unterminated quote"),
+])
+def test_the_clock_format_and_what_it_shows(check_exe, dll, tmp_path, settings, says, status):
+    code, output, _ = run_check(check_exe, tmp_path, {**plugin_in("scripts", dll, settings),
+                                                      "game.exe": game_file()})
+    assert code == status, output
+    for text in says:
+        assert text in output
+    assert fits_a_classic_console(output)

@@ -115,6 +115,24 @@ def test_each_label_font_style_is_drawn_as_the_legend_says(dll_path, tmp_path):
     assert len(set(label_fonts)) == 4
 
 
+@pytest.mark.parametrize("settings, arguments, fills", [
+    # (settings, tool arguments, each text drawn in the game's picture with its fill)
+    pytest.param("[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=0\n", [],
+                 {"2:05 PM": "rgb(255,255,255)"}, id="h:mm tt, no labels"),
+    pytest.param("[Clock]\nFormat=h:mm\n[AMPM]\nLabels=1\nPMText=p.m.\n", [],
+                 {"2:05": "rgb(255,255,255)", "p.m.": "rgb(255,255,255)"}, id="h:mm, one label"),
+    pytest.param("[AMPM]\nColourMode=1\n", ["--colour", "250,210,40"],
+                 {"02:05": "rgb(250,210,40)", "PM": "rgb(250,210,40)", "AM": "rgb(68,57,10)"},
+                 id="labels in the clock's colour"),
+])
+def test_draws_the_clock_as_the_player_writes_it(dll_path, tmp_path, settings, arguments, fills):
+    picture = render(dll_path, tmp_path, settings, *arguments)
+    texts = {element.text: element.get("fill")
+             for element in ElementTree.fromstring(picture).iter(SVG + "text")
+             if element.get("class") != "legend"}
+    assert texts == fills
+
+
 BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
 
 
@@ -136,6 +154,8 @@ BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
     pytest.param(["-o", "/sys/clock.svg"], "-o /sys/clock.svg: cannot write it (",
                  id="folder nobody may write in"),
     pytest.param(["--scale", "-1"], "--scale -1.0: give a positive number", id="negative scale"),
+    pytest.param(["--colour", "255,0"], "'255,0' is not a colour", id="colour of two parts"),
+    pytest.param(["--colour", "300,0,0"], "'300,0,0' is not a colour", id="colour above 255"),
 ])
 def test_bad_input_gives_one_clear_error(dll_path, tmp_path, arguments, message):
     (tmp_path / "folder").mkdir()
@@ -154,7 +174,7 @@ def test_bad_input_gives_one_clear_error(dll_path, tmp_path, arguments, message)
 
 def test_help_explains_every_option_and_its_default():
     text = run_tool("--help", cwd=ROOT).stdout
-    for option in ("--dll", "--ini", "--time", "--scale", "--output"):
+    for option in ("--dll", "--ini", "--time", "--scale", "--colour", "--output"):
         assert option in text
     assert "(default: 14:05)" in text and "(default: build/clock.svg)" in text
 

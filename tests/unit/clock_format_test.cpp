@@ -42,7 +42,7 @@ TEST_F(ClockFormatText, EachTokenQuoteAndValue)
         int32_t hours, minutes;
         const char* text;
     } const cases[] = {
-        // The shipped format gives what 1.2.0's fixed "%02d:%02d" gave, whatever the values.
+        // The shipped format gives what a fixed "%02d:%02d" gives, whatever the values.
         {L"hh:mm", 0, 0, "12:00"},
         {L"hh:mm", 9, 5, "09:05"},
         {L"hh:mm", 12, 30, "12:30"},
