@@ -33,6 +33,7 @@ DICTIONARY = os.path.join(HERE, "settings.dict")
 TARGETS = {
     "parse_number": (1_500_000, 96),
     "clock_format": (50_000, 64),
+    "settings_report": (3_000, 1024),
 }
 
 
