@@ -63,19 +63,9 @@ std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& 
 // A reload key as the player writes it: "Ctrl+F9", "R", "None".
 std::string KeyName(const ReloadKey& key)
 {
-    if (key.virtualKey == 0)
-        return "None";
-    std::string name;
-    if (key.modifiers & kModifierCtrl)
-        name += "Ctrl+";
-    if (key.modifiers & kModifierShift)
-        name += "Shift+";
-    if (key.modifiers & kModifierAlt)
-        name += "Alt+";
-    constexpr uint8_t kF1 = 0x70;
-    if (key.virtualKey >= kF1)
-        return name + "F" + std::to_string(key.virtualKey - kF1 + 1);
-    return name + static_cast<char>(key.virtualKey);
+    char name[kReloadKeyNameSize];
+    NameReloadKey(key, name);
+    return name;
 }
 
 // What the table shows in its "In the file" column.

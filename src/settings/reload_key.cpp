@@ -96,3 +96,32 @@ bool ParseReloadKey(const wchar_t* text, ReloadKey& key)
         return true;
     }
 }
+
+void NameReloadKey(const ReloadKey& key, char (&name)[kReloadKeyNameSize])
+{
+    char* out = name;
+    const auto append = [&out](const char* part) {
+        while (*part != '\0')
+            *out++ = *part++;
+    };
+    if (key.virtualKey == 0) {
+        append("None");
+    } else {
+        if (key.modifiers & kModifierCtrl)
+            append("Ctrl+");
+        if (key.modifiers & kModifierShift)
+            append("Shift+");
+        if (key.modifiers & kModifierAlt)
+            append("Alt+");
+        if (key.virtualKey >= kVirtualKeyF1) {
+            const int number = key.virtualKey - kVirtualKeyF1 + 1;
+            *out++ = 'F';
+            if (number >= 10)
+                *out++ = static_cast<char>('0' + number / 10);
+            *out++ = static_cast<char>('0' + number % 10);
+        } else {
+            *out++ = static_cast<char>(key.virtualKey);
+        }
+    }
+    *out = '\0';
+}

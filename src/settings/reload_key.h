@@ -2,6 +2,7 @@
 // "Ctrl+F9", "shift+alt+r", or "None" for no key at all.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 enum ReloadModifier : uint8_t {
@@ -20,3 +21,10 @@ struct ReloadKey {
 // after the name starts a comment. Returns false, leaving `key` as it was, when the text names no
 // such key or anything else follows it.
 bool ParseReloadKey(const wchar_t* text, ReloadKey& key);
+
+// The longest name with its terminator: "Ctrl+Shift+Alt+F24".
+constexpr size_t kReloadKeyNameSize = 19;
+
+// Writes the key's name as a player writes it, "Ctrl+F9", "R" or "None", which ParseReloadKey
+// reads back as the same key.
+void NameReloadKey(const ReloadKey& key, char (&name)[kReloadKeyNameSize]);

@@ -41,8 +41,8 @@ void SetProfileValue(const std::wstring& file, const std::wstring& section, cons
                      const std::wstring& value);
 // The values a whole file's bytes hold, read by the rules of Windows' profile reader: the first
 // section of a name, the first key of a name in it, white space and one pair of quotes around a
-// value dropped, lines without "=" ignored; text in the ANSI code page. Wine's reader also
-// reads past a UTF-8 byte order mark, as UTF-8.
+// value dropped, lines without "=" ignored; text in the ANSI code page, or UTF-16 after its
+// byte order mark. Wine's reader also reads past a UTF-8 byte order mark, as UTF-8.
 void SetProfileText(const std::wstring& file, const std::string& bytes,
                     bool readsPastUtf8Mark = false);
 extern int profileReads;

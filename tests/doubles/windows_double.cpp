@@ -73,7 +73,11 @@ std::wstring Lower(std::wstring text)
 
 bool SameName(const std::wstring& a, const std::wstring& b)
 {
-    return Lower(a) == Lower(b);
+    // Letter by letter, with no copies: a file with thousands of keys is compared often.
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return towlower(static_cast<wint_t>(x)) == towlower(static_cast<wint_t>(y));
+           });
 }
 
 std::wstring Trimmed(const std::wstring& text)
@@ -101,8 +105,8 @@ ProfileEntry* FindProfileEntry(std::vector<ProfileEntry>& entries, const std::ws
                                const std::wstring& section, const std::wstring& key)
 {
     for (ProfileEntry& entry : entries) {
-        if (SameName(entry.file, file) && SameName(entry.section, section) &&
-            SameName(entry.key, key))
+        if (SameName(entry.key, key) && SameName(entry.section, section) &&
+            SameName(entry.file, file))
             return &entry;
     }
     return nullptr;
@@ -147,12 +151,18 @@ void SetProfileValue(const std::wstring& file, const std::wstring& section, cons
 void SetProfileText(const std::wstring& file, const std::string& bytes, bool readsPastUtf8Mark)
 {
     std::wstring text;
-    const bool marked = readsPastUtf8Mark && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const std::string body = marked ? bytes.substr(3) : bytes;
-    text.resize(body.size());
-    text.resize(MultiByteToWideChar(marked ? CP_UTF8 : CP_ACP, 0, body.data(),
-                                    static_cast<int>(body.size()), &text[0],
-                                    static_cast<int>(text.size())));
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0) {  // UTF-16, as Windows' own editors save it
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text += static_cast<wchar_t>(static_cast<uint8_t>(bytes[i]) |
+                                         static_cast<uint8_t>(bytes[i + 1]) << 8);
+    } else {
+        const bool marked = readsPastUtf8Mark && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        const std::string body = marked ? bytes.substr(3) : bytes;
+        text.resize(body.size());
+        text.resize(MultiByteToWideChar(marked ? CP_UTF8 : CP_ACP, 0, body.data(),
+                                        static_cast<int>(body.size()), &text[0],
+                                        static_cast<int>(text.size())));
+    }
     // Only the first section of a name is read, and in it only the first key of a name.
     std::set<std::wstring> seenSections;
     bool reading = false;

@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::wstring amText = NextText(data, end);
     const std::wstring pmText = NextText(data, end);
     int32_t fuzzed[2] = {9, 5};
-    memcpy(fuzzed, data, static_cast<size_t>(end - data) < sizeof fuzzed ? end - data : sizeof fuzzed);
+    memcpy(fuzzed, data,
+           static_cast<size_t>(end - data) < sizeof fuzzed ? end - data : sizeof fuzzed);
 
     const ClockFormat before;
     ClockFormat format;
@@ -80,13 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadLabelText(amText.c_str(), am);
     ReadLabelText(pmText.c_str(), pm);
 
-    const int32_t values[] = {INT32_MIN, INT32_MIN + 1, -1234567890, -100, -12, -11, -1, 0, 1,
-                              9,         10,            12,          59,   99,  100, 1234567890,
-                              INT32_MAX, fuzzed[0],     fuzzed[1]};
+    const int32_t values[] = {INT32_MIN,   INT32_MIN + 1,
+                              -1234567890, -100,
+                              -12,         -11,
+                              -1,          0,
+                              1,           9,
+                              10,          12,
+                              59,          99,
+                              100,         1234567890,
+                              INT32_MAX,   fuzzed[0],
+                              fuzzed[1]};
     for (const int32_t hour : values) {
         for (const int32_t minutes : values) {
             memset(buffer, 0x7F, kClockBufferSize);
-            const int32_t written = WriteClockText(format, hour, minutes, hour & 1 ? pm : am, buffer);
+            const int32_t written =
+                WriteClockText(format, hour, minutes, hour & 1 ? pm : am, buffer);
             Check(written >= 0 && written < static_cast<int32_t>(kClockBufferSize),
                   "length beyond the buffer", format, hour, minutes);
             Check(buffer[written] == '\0', "not terminated where the length says", format, hour,

@@ -28,13 +28,18 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 BUILD = os.path.join(ROOT, "build", "fuzz")
 DICTIONARY = os.path.join(HERE, "settings.dict")
 
-# Each target, the inputs make test gives it, and the longest input worth trying. The runs are
-# sized so that the whole step takes about a minute on two cores.
+# Each target, the inputs make test gives it, the longest input worth trying, and its seeds in
+# tests/fuzz/seeds/. The runs are sized so that the whole step takes about a minute on two
+# cores.
 TARGETS = {
-    "parse_number": (1_500_000, 96),
-    "clock_format": (50_000, 64),
-    "settings_report": (3_000, 1024),
+    "parse_number": (1_500_000, 96, "parse_number"),
+    "reload_key": (1_000_000, 96, "reload_key"),
+    "clock_format": (50_000, 64, "clock_format"),
+    "settings_file": (20_000, 4096, "settings_file"),
+    "settings_report": (3_000, 1024, "settings_file"),
 }
+# The settings file we ship is a seed of every target that reads whole files, as it is now.
+SHIPPED_INI = os.path.join(ROOT, "package", "halvdag.ini")
 
 
 def fixed_addresses():
@@ -58,7 +63,7 @@ def relative(path):
 
 def command(target, seconds):
     """The fuzzer's command line and the corpus folder it writes to."""
-    runs, max_len = TARGETS[target]
+    runs, max_len, seeds = TARGETS[target]
     crashes = os.path.join(BUILD, "crashes", target)
     os.makedirs(crashes, exist_ok=True)
     if seconds:
@@ -69,10 +74,12 @@ def command(target, seconds):
         shutil.rmtree(corpus, ignore_errors=True)
         budget = [f"-runs={runs}", "-seed=1"]
     os.makedirs(corpus, exist_ok=True)
+    if seeds == "settings_file":
+        shutil.copy(SHIPPED_INI, os.path.join(corpus, "shipped.ini"))
     return [*FIXED_ADDRESSES, os.path.join(BUILD, f"{target}_fuzz"), *budget, f"-max_len={max_len}",
             "-timeout=10", "-rss_limit_mb=2048", "-reload=0", "-print_final_stats=1",
             f"-dict={DICTIONARY}", f"-artifact_prefix={crashes}/",
-            corpus, os.path.join(HERE, "seeds", target)]
+            corpus, os.path.join(HERE, "seeds", seeds)]
 
 
 def run(target, seconds):

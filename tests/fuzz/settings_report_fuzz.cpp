@@ -53,5 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
         }
     }
+    // What the doubles hold is freed within the run: the fuzzer looks for leaks, slowly, after
+    // every run that ends with memory not freed.
+    fake::Reset();
     return 0;
 }

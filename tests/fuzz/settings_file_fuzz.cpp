@@ -1,0 +1,102 @@
+// A whole settings file of any bytes (a byte order mark, UTF-16, NUL, long lines, thousands of
+// sections), read through the plugin's own load path as Windows' profile reader and as Wine's
+// read it: never a crash, every number within its row's range, every text one the plugin can
+// use, and a clock drawn with the result.
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "fake_windows.h"
+#include "host_double.h"
+#include "render/clock_state.h"
+#include "render/clock_text_hooks.h"
+#include "render/draw_clock_hook.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+const std::wstring kFolder = L"C:\\Games\\Game\\plugins\\";
+
+void Check(bool holds, const char* what, const wchar_t* section, const wchar_t* key)
+{
+    if (holds)
+        return;
+    fprintf(stderr, "[%ls] %ls: %s\n", section, key, what);
+    abort();
+}
+
+bool IsPrintable(char c)
+{
+    return c >= ' ' && c <= '~';
+}
+
+bool IsLabelText(const LabelText& label)
+{
+    size_t length = 0;
+    while (length < sizeof label.text && IsPrintable(label.text[length]))
+        ++length;
+    return length >= 1 && length < sizeof label.text && label.text[length] == '\0';
+}
+
+bool IsFormat(const ClockFormat& format)
+{
+    size_t length = 0;
+    while (length < sizeof format.steps && format.steps[length] != kStepEnd) {
+        const char step = format.steps[length++];
+        if (!IsPrintable(step) && (step < kStepHour || step > kStepHalfAll))
+            return false;
+    }
+    return length < sizeof format.steps;
+}
+
+bool IsReloadKey(const ReloadKey& key)
+{
+    const uint8_t k = key.virtualKey;
+    const bool named =
+        k == 0 || (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9') || (k >= 0x70 && k <= 0x87);
+    return named && key.modifiers <= (kModifierCtrl | kModifierShift | kModifierAlt) &&
+           (k != 0 || key.modifiers == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string file(reinterpret_cast<const char*>(data), size);
+    for (const bool underWine : {false, true}) {
+        fake::Reset();
+        fake::moduleFileName = kFolder + L"halvdag.dll";
+        fake::SetProfileText(kFolder + L"halvdag.ini", file, underWine);
+        clockState = ClockState{};
+        settings = Settings{};
+        if (!EnsureSettingsReady())
+            abort();
+
+        for (const SettingRow& row : kSettingRows) {
+            const float value =
+                row.real ? settings.*row.real : static_cast<float>(settings.*row.whole);
+            Check(isfinite(value), "not a finite number", row.section, row.key);
+            Check(value >= row.low && value <= row.high, "outside its range", row.section, row.key);
+        }
+        Check(IsFormat(settings.clockFormat), "not a compiled format", L"Clock", L"Format");
+        Check(IsLabelText(settings.amText), "not a label text", L"AMPM", L"AMText");
+        Check(IsLabelText(settings.pmText), "not a label text", L"AMPM", L"PMText");
+        Check(IsReloadKey(settings.reloadKey), "not a key", L"Plugin", L"ReloadKey");
+
+        // One clock with these settings, as the game draws it.
+        CaptureScale(1.0f, 1.0f);
+        char buffer[kClockBufferSize];
+        FormatClockText(buffer, "%02d:%02d", 14, 5);
+        CaptureColor({250, 210, 40, 200});
+        DrawClockHook(600.0f, 40.0f, buffer);
+    }
+    // What the doubles hold is freed within the run: the fuzzer looks for leaks, slowly, after
+    // every run that ends with memory not freed.
+    fake::Reset();
+    host::Reset();
+    return 0;
+}
