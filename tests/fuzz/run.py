@@ -76,18 +76,23 @@ def command(target, seconds):
     os.makedirs(corpus, exist_ok=True)
     if seeds == "settings_file":
         shutil.copy(SHIPPED_INI, os.path.join(corpus, "shipped.ini"))
-    return [*FIXED_ADDRESSES, os.path.join(BUILD, f"{target}_fuzz"), *budget, f"-max_len={max_len}",
-            "-timeout=10", "-rss_limit_mb=2048", "-reload=0", "-print_final_stats=1",
-            f"-dict={DICTIONARY}", f"-artifact_prefix={crashes}/",
-            corpus, os.path.join(HERE, "seeds", seeds)]
+    # Paths relative to the checkout, run from there: with addresses fixed, the length of the
+    # command line still moves the stack.
+    at_root = lambda path: os.path.relpath(path, ROOT)
+    return [*FIXED_ADDRESSES, at_root(os.path.join(BUILD, f"{target}_fuzz")), *budget,
+            f"-max_len={max_len}", "-timeout=10", "-rss_limit_mb=2048", "-reload=0",
+            "-print_final_stats=1", f"-dict={at_root(DICTIONARY)}",
+            f"-artifact_prefix={at_root(crashes)}/", at_root(corpus),
+            at_root(os.path.join(HERE, "seeds", seeds))]
 
 
 def run(target, seconds):
     """Runs one target; returns its result as a dict."""
     started = time.monotonic()
     before = set(glob.glob(os.path.join(BUILD, "crashes", target, "*")))
+    # The same small environment on every machine, for the same reason.
     done = subprocess.run(command(target, seconds), capture_output=True, text=True,
-                          errors="replace", cwd=ROOT)
+                          errors="replace", cwd=ROOT, env={"PATH": "/usr/bin:/bin"})
     output = done.stderr
     final = re.findall(r"^#(\d+)\s+DONE\s+cov: (\d+) ft: (\d+)", output, re.M)
     progress = re.findall(r"^#(\d+)\s+\w+\s+cov: (\d+) ft: (\d+)", output, re.M)
