@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that the build ("build"), the picture and benchmark tools
-# ("tools"), the tests and the fuzz targets ("test") or the test PC ("vm", scripts/vm/) need, and returns at once when
-# they are all present. For the Wine layer, the tests also get Wine's 32-bit side on a machine
+# ("tools"), the tests and the fuzz targets ("test") or the test PC ("vm", scripts/vm/) need,
+# and returns at once when they are all present. For the Wine layer, the tests also get Wine's 32-bit side on a machine
 # that runs 32-bit programs, and the test PC's packages on one that cannot (unless
 # HALVDAG_SKIP_WINE=1 skips that layer).
 set -eu

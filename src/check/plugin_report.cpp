@@ -6,11 +6,6 @@
 
 namespace {
 
-void Problem(std::string& out, const std::string& text)
-{
-    AppendWrapped(out, "  ! ", "    ", text);
-}
-
 std::string InFolder(const std::wstring& folder, const char* name)
 {
     return Utf8(folder) + "\\" + name;
@@ -24,9 +19,10 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
     PluginFinding finding{PluginState::kReady, "", 0};
     if (files.nothingFound) {
         out += "Plugin: no halvdag.dll here, nor in a plugins or scripts folder below\n";
-        Problem(out,
-                "Put halvdag-check.exe beside halvdag.dll and halvdag.ini, or drop your game's "
-                "folder onto it.");
+        AppendProblem(
+            out,
+            "Put halvdag-check.exe beside halvdag.dll and halvdag.ini, or drop your game's "
+            "folder onto it.");
         return {PluginState::kMissing,
                 "The plugin cannot run: no halvdag.dll was found. Put this tool beside it.", 0};
     }
@@ -37,12 +33,12 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
                        Utf8(files.folder) + ".",
                    0};
         for (const std::wstring& name : files.nearDlls)
-            Problem(out, "There is \"" + Shorten(Utf8(name), 40) +
-                             "\" here: rename it to exactly halvdag.dll.");
+            AppendProblem(out, "There is \"" + Shorten(Utf8(name), 40) +
+                                   "\" here: rename it to exactly halvdag.dll.");
         if (files.nearDlls.empty())
-            Problem(out,
-                    "Without it nothing reads halvdag.ini: put halvdag.dll from the zip "
-                    "here.");
+            AppendProblem(out,
+                          "Without it nothing reads halvdag.ini: put halvdag.dll from the zip "
+                          "here.");
     } else {
         AppendWrapped(out, "Plugin: ", "  ",
                       InFolder(files.folder, "halvdag.dll") +
@@ -50,16 +46,16 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
         if (files.dllVersion != toolVersion) {
             const std::string what =
                 files.dllVersion.empty() ? "carries no version" : "is " + files.dllVersion;
-            Problem(out, "This halvdag.dll " + what + ", and this tool answers for " + toolVersion +
-                             ": use the two from one zip.");
+            AppendProblem(out, "This halvdag.dll " + what + ", and this tool answers for " +
+                                   toolVersion + ": use the two from one zip.");
             finding = {PluginState::kDoubtful,
                        "halvdag.dll " + what + ", and this tool answers for " + toolVersion +
                            ": use the two from one zip, then run this again.",
                        0};
         }
         for (const std::wstring& folder : files.otherDlls) {
-            Problem(out, "There is another halvdag.dll in " + Utf8(folder) +
-                             ": keep only one copy, beside your halvdag.ini.");
+            AppendProblem(out, "There is another halvdag.dll in " + Utf8(folder) +
+                                   ": keep only one copy, beside your halvdag.ini.");
             if (finding.state == PluginState::kReady)
                 finding = {PluginState::kDoubtful,
                            "There are two copies of halvdag.dll: keep only one, then run this "
@@ -68,13 +64,14 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
         }
     }
     if (Lower(files.iniName) != L"halvdag.ini") {
-        Problem(out, "The plugin reads only a file named halvdag.ini, not \"" +
-                         Shorten(Utf8(files.iniName), 40) + "\": rename it to exactly that.");
+        AppendProblem(out, "The plugin reads only a file named halvdag.ini, not \"" +
+                               Shorten(Utf8(files.iniName), 40) + "\": rename it to exactly that.");
         ++finding.settingsProblems;
     }
     for (const std::wstring& path : files.otherInis) {
-        Problem(out, Utf8(path) +
-                         " is not read: the plugin reads only the halvdag.ini beside halvdag.dll.");
+        AppendProblem(
+            out,
+            Utf8(path) + " is not read: the plugin reads only the halvdag.ini beside halvdag.dll.");
         ++finding.settingsProblems;
     }
     return finding;

@@ -125,3 +125,8 @@ void AppendWrapped(std::string& out, const std::string& first, const std::string
     }
     out += line + "\n";
 }
+
+void AppendProblem(std::string& out, const std::string& text)
+{
+    AppendWrapped(out, "  ! ", "    ", text);
+}

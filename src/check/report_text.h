@@ -27,3 +27,6 @@ std::string Cell(const std::string& text, size_t width);
 // `rest` (both usually spaces, or a marker).
 void AppendWrapped(std::string& out, const std::string& first, const std::string& rest,
                    const std::string& text);
+
+// Appends a problem the player should see: marked with "!", wrapped like the rest.
+void AppendProblem(std::string& out, const std::string& text);

@@ -16,11 +16,6 @@ constexpr char kUtf16Mark[] = "\xFF\xFE";
 // that fits a window; all of them are counted.
 constexpr size_t kUnreadLinesShown = 20;
 
-void Problem(std::string& out, const std::string& text)
-{
-    AppendWrapped(out, "  ! ", "    ", text);
-}
-
 std::wstring FromCodePage(const std::string& bytes, UINT codePage)
 {
     if (bytes.empty())
@@ -76,10 +71,11 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
     out += "Settings: " + file.shownPath + "\n";
     if (!file.exists) {
         for (const std::string& name : file.nearNames) {
-            Problem(out, "There is \"" + Shorten(name, 40) +
-                             "\" here: is that your settings file? The plugin reads only "
-                             "halvdag.ini. Rename it to exactly that (Windows may hide the "
-                             "end of the name: in Explorer, View, tick File name extensions).");
+            AppendProblem(out,
+                          "There is \"" + Shorten(name, 40) +
+                              "\" here: is that your settings file? The plugin reads only "
+                              "halvdag.ini. Rename it to exactly that (Windows may hide the "
+                              "end of the name: in Explorer, View, tick File name extensions).");
         }
         out += "  No such file: the plugin uses its built-in defaults.\n";
         return static_cast<int>(file.nearNames.size());
@@ -100,17 +96,18 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
                           "would hide " +
                           header + ". A comment line first keeps it safe on both.");
     } else if (!header.empty()) {
-        Problem(out, mark + "It hides the first line, " + header +
-                         ", and so every key under it, from the plugin: save the file as ANSI "
-                         "(or UTF-8 without BOM), or put a comment line first.");
+        AppendProblem(out,
+                      mark + "It hides the first line, " + header +
+                          ", and so every key under it, from the plugin: save the file as ANSI "
+                          "(or UTF-8 without BOM), or put a comment line first.");
         ++problems;
     }
     for (const std::string& name : file.nearNames) {
         if (!LooksLikeSettings(name))
             continue;
-        Problem(out, "There is also \"" + Shorten(name, 40) +
-                         "\" here, which the plugin ignores: it reads only halvdag.ini. Keep "
-                         "your changes in halvdag.ini and delete the other.");
+        AppendProblem(out, "There is also \"" + Shorten(name, 40) +
+                               "\" here, which the plugin ignores: it reads only halvdag.ini. Keep "
+                               "your changes in halvdag.ini and delete the other.");
         ++problems;
     }
 
@@ -133,10 +130,10 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
 
     const std::vector<std::string> unread = UnreadLines(lines);
     for (size_t i = 0; i < unread.size() && i < kUnreadLinesShown; ++i)
-        Problem(out, unread[i]);
+        AppendProblem(out, unread[i]);
     if (unread.size() > kUnreadLinesShown)
-        Problem(out, "and " + std::to_string(unread.size() - kUnreadLinesShown) +
-                         " more lines that the plugin does not read");
+        AppendProblem(out, "and " + std::to_string(unread.size() - kUnreadLinesShown) +
+                               " more lines that the plugin does not read");
     problems += static_cast<int>(unread.size());
 
     if (listed == 0 && problems == 0)

@@ -10,8 +10,7 @@ int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int
     // The format is the player's, so the settings must be read before the first clock text is
     // written, not only before it is printed. A reload on the reload key or a save happens at
     // the print, and shows in the text from the next frame on.
-    if (!clockState.settingsReady)
-        EnsureSettingsReady();
+    EnsureSettingsReady();
     clockState.isPm = hours >= 12;
     int32_t hour = hours % 12;
     if (hour == 0)

@@ -2,9 +2,6 @@
 
 namespace {
 
-// The most characters one value writes: a 32-bit number with its sign.
-constexpr size_t kLongestNumber = 11;
-
 bool IsPrintable(wchar_t c)
 {
     return c >= L' ' && c <= L'~';
@@ -37,21 +34,6 @@ ClockStep TokenStep(wchar_t letter, bool twice)
         default:
             return twice ? kStepHalfAll : kStepHalfFirst;
     }
-}
-
-// The most characters the steps can write, whatever the values.
-uint8_t LongestText(const ClockFormat& format)
-{
-    size_t longest = 0;
-    for (const char* step = format.steps; *step != kStepEnd; ++step) {
-        if (*step >= kStepHour && *step <= kStepMinuteTwo)
-            longest += kLongestNumber;
-        else if (*step == kStepHalfAll)
-            longest += kLabelTextMaxLength;
-        else
-            ++longest;
-    }
-    return static_cast<uint8_t>(longest);
 }
 
 // The two digits of each number from 0 to 99, "00" to "99": a clock's hours and minutes are
@@ -158,7 +140,7 @@ TextProblem CompileClockFormat(const wchar_t* text, ClockFormat& format)
     }
     while (step < compiled.steps + sizeof compiled.steps)
         *step++ = kStepEnd;
-    compiled.longest = LongestText(compiled);
+    compiled.longest = LongestText(compiled.steps);
     format = compiled;
     return TextProblem::kNone;
 }

@@ -35,9 +35,27 @@ enum ClockStep : char {
     kStepHalfAll,    // tt: all of it
 };
 
+// The most characters one value writes: a 32-bit number with its sign.
+constexpr size_t kLongestNumber = 11;
+
+// The most characters the steps can write, whatever the values.
+constexpr uint8_t LongestText(const char* steps)
+{
+    size_t longest = 0;
+    for (; *steps != kStepEnd; ++steps) {
+        if (*steps >= kStepHour && *steps <= kStepMinuteTwo)
+            longest += kLongestNumber;
+        else if (*steps == kStepHalfAll)
+            longest += kLabelTextMaxLength;
+        else
+            ++longest;
+    }
+    return static_cast<uint8_t>(longest);
+}
+
 struct ClockFormat {
     char steps[kFormatMaxLength + 1] = {kStepHourTwo, ':', kStepMinuteTwo};
-    uint8_t longest = 23;  // the most characters the steps can write, whatever the values
+    uint8_t longest = LongestText(steps);  // kept, so that a frame need not count it
 };
 
 // A label's text, "AM" or what the player wrote instead.

@@ -73,10 +73,8 @@ void ReloadSettings()
 
 }  // namespace
 
-bool EnsureSettingsReady()
+bool LoadSettingsFirstTime()
 {
-    if (clockState.settingsReady)
-        return true;
     if (!ResolveSettingsPath())
         return false;
     ReloadSettings();
@@ -125,8 +123,7 @@ void PollSavedFile()
 
 void SettingsFrameStep()
 {
-    // Asked here first, so that a steady frame never enters the code that loads.
-    if (!clockState.settingsReady && !EnsureSettingsReady())
+    if (!EnsureSettingsReady())
         return;
     PollReloadKey();
     PollSavedFile();

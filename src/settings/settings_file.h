@@ -3,12 +3,23 @@
 // path that cannot be worked out is retried.
 #pragma once
 
+#include "render/clock_state.h"
+
 // Called first thing on every clock draw: loads the settings once the path is known, then
 // polls the reload key and looks whether the file was saved.
 void SettingsFrameStep();
 
-// True once the settings path has been worked out and the file loaded.
-bool EnsureSettingsReady();
+// Works out the settings path and loads the file; false, to be tried again on a later draw,
+// when the path cannot be worked out. Cold: it runs once, and kept out of the hooks that call
+// it, it leaves their every frame short.
+[[gnu::cold]] bool LoadSettingsFirstTime();
+
+// True once the settings path has been worked out and the file loaded. Asks one flag once they
+// are, so that a steady frame never enters the code that loads.
+inline bool EnsureSettingsReady()
+{
+    return clockState.settingsReady || LoadSettingsFirstTime();
+}
 
 // Reloads the settings on a fresh press of the reload key; holding it reloads once.
 void PollReloadKey();
