@@ -61,10 +61,10 @@ std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& 
 }
 
 // A reload key as the player writes it: "Ctrl+F9", "R", "None".
-std::string KeyName(const ReloadKey& key)
+std::string KeyName(const HotKey& key)
 {
-    char name[kReloadKeyNameSize];
-    NameReloadKey(key, name);
+    char name[kKeyNameSize];
+    NameKey(key, name);
     return name;
 }
 

@@ -46,7 +46,7 @@ const TextSettingRow kTextSettingRows[kTextSettingCount] = {
      [](const wchar_t* text, Settings& target) { return ReadLabelText(text, target.pmText); }},
     {L"Plugin", L"ReloadKey", L"F9", kValueTextSize - 1,
      [](const wchar_t* text, Settings& target) {
-         return ParseReloadKey(text, target.reloadKey) ? TextProblem::kNone : TextProblem::kNotAKey;
+         return ParseKeyName(text, target.reloadKey) ? TextProblem::kNone : TextProblem::kNotAKey;
      }},
 };
 

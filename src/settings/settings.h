@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "settings/clock_format.h"
-#include "settings/reload_key.h"
+#include "settings/key_name.h"
 
 // Distances are in game screen units at scale 1 and grow with the clock's scale at draw time.
 struct Settings {
@@ -28,7 +28,7 @@ struct Settings {
     ClockFormat clockFormat;          // [Clock] Format, compiled: hh:mm unless the file says
     LabelText amText = {"AM"};        // [AMPM] AMText
     LabelText pmText = {"PM"};        // [AMPM] PMText
-    ReloadKey reloadKey;              // [Plugin] ReloadKey: F9 unless the file names another
+    HotKey reloadKey = {0x78, 0};  // [Plugin] ReloadKey: F9 (VK_F9) unless the file names another
 };
 
 extern Settings settings;

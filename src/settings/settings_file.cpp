@@ -84,7 +84,7 @@ bool LoadSettingsFirstTime()
 
 void PollReloadKey()
 {
-    const ReloadKey key = settings.reloadKey;
+    const HotKey key = settings.reloadKey;
     // The modifiers are asked only while the key is down, so a frame with the key up makes one
     // query. A key named without modifiers reloads whatever else is held, as F9 always has.
     bool down = key.virtualKey != 0 && IsDown(key.virtualKey);

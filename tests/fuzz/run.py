@@ -33,7 +33,7 @@ DICTIONARY = os.path.join(HERE, "settings.dict")
 # cores.
 TARGETS = {
     "parse_number": (1_500_000, 96, "parse_number"),
-    "reload_key": (1_000_000, 96, "reload_key"),
+    "key_name": (1_000_000, 96, "key_name"),
     "clock_format": (50_000, 64, "clock_format"),
     "settings_file": (20_000, 4096, "settings_file"),
     "settings_report": (3_000, 1024, "settings_file"),

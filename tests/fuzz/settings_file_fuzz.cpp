@@ -53,7 +53,7 @@ bool IsFormat(const ClockFormat& format)
     return length < sizeof format.steps;
 }
 
-bool IsReloadKey(const ReloadKey& key)
+bool IsKnownKey(const HotKey& key)
 {
     const uint8_t k = key.virtualKey;
     const bool named =
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(IsFormat(settings.clockFormat), "not a compiled format", L"Clock", L"Format");
         Check(IsLabelText(settings.amText), "not a label text", L"AMPM", L"AMText");
         Check(IsLabelText(settings.pmText), "not a label text", L"AMPM", L"PMText");
-        Check(IsReloadKey(settings.reloadKey), "not a key", L"Plugin", L"ReloadKey");
+        Check(IsKnownKey(settings.reloadKey), "not a key", L"Plugin", L"ReloadKey");
 
         // One clock with these settings, as the game draws it.
         CaptureScale(1.0f, 1.0f);

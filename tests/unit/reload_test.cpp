@@ -45,7 +45,7 @@ protected:
 };
 
 // The reload key the plugin takes from a ReloadKey value: F9 when it names no key.
-ReloadKey KeyRead(const wchar_t* text)
+HotKey KeyRead(const wchar_t* text)
 {
     Settings read;
     read.reloadKey = {'Q', kModifierAlt};  // a key from an earlier load must not stay
@@ -111,7 +111,7 @@ TEST_F(Reload, KeyNames)
         {L"\u00C4", 0x78, 0},
     };
     for (const Case& c : cases) {
-        const ReloadKey key = KeyRead(c.text);
+        const HotKey key = KeyRead(c.text);
         const std::wstring text = c.text;
         EXPECT_EQ(key.virtualKey, c.virtualKey) << std::string(text.begin(), text.end());
         EXPECT_EQ(key.modifiers, c.modifiers) << std::string(text.begin(), text.end());

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "settings/reload_key.h"
+#include "settings/key_name.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i + 1 < size; i += 2)
         text += static_cast<wchar_t>(data[i] | data[i + 1] << 8);
 
-    ReloadKey key = {0x42, kModifierShift};
-    const ReloadKey before = key;
-    if (!ParseReloadKey(text.c_str(), key)) {
+    HotKey key = {0x42, kModifierShift};
+    const HotKey before = key;
+    if (!ParseKeyName(text.c_str(), key)) {
         if (key.virtualKey != before.virtualKey || key.modifiers != before.modifiers)
             abort();  // a refused name must leave the key as it was
         return 0;
@@ -31,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fprintf(stderr, "accepted as key %02x, modifiers %d\n", k, key.modifiers);
         abort();
     }
-    char name[kReloadKeyNameSize];
-    NameReloadKey(key, name);
+    char name[kKeyNameSize];
+    NameKey(key, name);
     const std::wstring written(name, name + std::char_traits<char>::length(name));
-    ReloadKey again = {0x42, kModifierShift};
-    if (!ParseReloadKey(written.c_str(), again) || again.virtualKey != key.virtualKey ||
+    HotKey again = {0x42, kModifierShift};
+    if (!ParseKeyName(written.c_str(), again) || again.virtualKey != key.virtualKey ||
         again.modifiers != key.modifiers) {
         fprintf(stderr, "%s (key %02x, modifiers %d) reads back as key %02x, modifiers %d\n", name,
                 key.virtualKey, key.modifiers, again.virtualKey, again.modifiers);

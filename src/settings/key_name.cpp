@@ -1,4 +1,4 @@
-#include "settings/reload_key.h"
+#include "settings/key_name.h"
 
 #include <stddef.h>
 
@@ -56,7 +56,7 @@ bool IsSpace(wchar_t c)
 
 }  // namespace
 
-bool ParseReloadKey(const wchar_t* text, ReloadKey& key)
+bool ParseKeyName(const wchar_t* text, HotKey& key)
 {
     uint8_t modifiers = 0;
     for (const wchar_t* at = text;;) {
@@ -97,7 +97,7 @@ bool ParseReloadKey(const wchar_t* text, ReloadKey& key)
     }
 }
 
-void NameReloadKey(const ReloadKey& key, char (&name)[kReloadKeyNameSize])
+void NameKey(const HotKey& key, char (&name)[kKeyNameSize])
 {
     char* out = name;
     const auto append = [&out](const char* part) {
