@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "check/format_notes.h"
 #include "check/report_text.h"
 #include "check/setting_names.h"
 #include "settings/parse_number.h"
@@ -18,10 +19,11 @@ constexpr char kCutNote[] =
     "shorten it";
 
 // Notes on a number key: empty when the plugin reads the text just as it reads to a person.
-std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& text)
+std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& text,
+                                     float defaultValue)
 {
     std::vector<std::string> notes;
-    const std::string defaultText = Number(DefaultValue(row));
+    const std::string defaultText = Number(defaultValue);
     char ascii[kValueTextSize];
     SettingTextAsAscii(text.c_str(), ascii);
     double number = 0;
@@ -60,7 +62,7 @@ std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& 
     return notes;
 }
 
-// A reload key as the player writes it: "Ctrl+F9", "R", "None".
+// A key as the player writes it: "Ctrl+F9", "R", "None".
 std::string KeyName(const HotKey& key)
 {
     char name[kKeyNameSize];
@@ -71,12 +73,18 @@ std::string KeyName(const HotKey& key)
 // What the table shows in its "In the file" column.
 std::string WrittenText(bool written, const wchar_t* text)
 {
-    return !written ? "not set" : text[0] ? Utf8(text) : "(empty)";
+    return !written ? "not set" : text[0] ? AsWritten(text) : "(empty)";
 }
 
 bool IsTextRow(const TextSettingRow& row, const wchar_t* section, const wchar_t* key)
 {
     return std::wstring(row.section) == section && std::wstring(row.key) == key;
+}
+
+// The line under a key whose value is empty, or only a note: nothing wrong, but nothing read.
+std::string EmptyRemark(const std::string& defaultText)
+{
+    return "    empty, so the plugin uses the default " + defaultText + "\n";
 }
 
 // The number the whole value starts with, as the reader would see it were nothing cut.
@@ -94,27 +102,30 @@ float UncutNumber(const std::wstring& value, float defaultValue)
     return isfinite(static_cast<float>(number)) ? static_cast<float>(number) : defaultValue;
 }
 
-KeyLine NumberKey(const wchar_t* path, const std::vector<IniLine>& lines, const SettingRow& row)
+KeyLine NumberKey(const wchar_t* path, const std::vector<IniLine>& lines, const SettingRow& row,
+                  Settings& used)
 {
     wchar_t text[kValueTextSize];
     ReadSettingText(path, row.section, row.key, text);
     const IniLine* written = ReadLine(lines, row.section, row.key);
-    Settings used;
-    const float read = ParseSettingText(text, DefaultValue(row));
+    const float defaultValue = DefaultValue(row, used);
+    const float read = ParseSettingText(text, defaultValue);
     StoreSetting(used, row, read);
     KeyLine line;
     line.section = row.section;
     line.name = "[" + Utf8(row.section) + "] " + Utf8(row.key);
     line.written = WrittenText(written != nullptr, text);
     line.used = row.real ? Number(used.*row.real) : std::to_string(used.*row.whole);
-    line.isDefault = !written || read == DefaultValue(row);
+    line.isDefault = !written || read == defaultValue;
     if (line.isDefault)
         line.used += " (default)";
     if (written && written->value.size() >= kValueTextSize &&
-        UncutNumber(written->value, DefaultValue(row)) != read)
+        UncutNumber(written->value, defaultValue) != read)
         line.notes.push_back(kCutNote);
     else if (written && !Trim(text).empty())
-        line.notes = NumberNotes(row, text);
+        line.notes = NumberNotes(row, text, defaultValue);
+    else if (written)
+        line.details = EmptyRemark(Number(defaultValue));
     return line;
 }
 
@@ -124,42 +135,47 @@ std::string UsedText(const TextSettingRow& row, const Settings& used, const wcha
 {
     if (IsTextRow(row, L"Plugin", L"ReloadKey"))
         return KeyName(used.reloadKey);
+    if (IsTextRow(row, L"Plugin", L"SwitchKey"))
+        return KeyName(used.switchKey);
     return Utf8(usable ? text : row.defaultText);
 }
 
 // Why a text is not used, and what is used instead.
-std::string TextNote(const TextSettingRow& row, TextProblem problem)
+std::string TextNote(const TextSettingRow& row, TextProblem problem, const wchar_t* value)
 {
-    const std::string instead = ": " + Utf8(row.defaultText) + " is used instead";
+    const std::string defaultText = Utf8(row.defaultText);
+    const std::string instead = ": " + defaultText + " is used instead";
     switch (problem) {
         case TextProblem::kTooLong:
             return "longer than " + std::to_string(row.maxLength) + " characters" + instead;
         case TextProblem::kNotPrintable:
-            return "holds a character other than plain letters, digits, spaces and punctuation" +
+            return "the game shows only the letters A to Z, digits, spaces and punctuation" +
                    instead;
         case TextProblem::kOpenQuote:
             return "a quote is never closed (write \\' for a quote itself)" + instead;
+        case TextProblem::kSeconds:
+            return SecondsNote(value) + " (" + defaultText + " is used until then)";
         case TextProblem::kNotAKey:
-            return "not a key the plugin knows: F9 is used. Write F1 to F24, A to Z or 0 to 9, "
-                   "after Ctrl+, Shift+ or Alt+ if you like (Ctrl+F9), or None for no key";
+            return "not a key the plugin knows: " + defaultText +
+                   " is used. Write F1 to F24, A to Z or 0 to 9, after Ctrl+, Shift+ or Alt+ if "
+                   "you like (Ctrl+F9), or None for no key";
         default:
             return "";
     }
 }
 
-// The clock at four times of day, as the plugin writes it with these settings: one line, or
-// more only when the texts are long, broken between times and never inside one.
-std::string FormatPreview(const Settings& used)
+// The clock at four times of day, as the plugin writes it with this format: one line, or more
+// only when the texts are long, broken between times and never inside one.
+std::string FormatPreview(const ClockFormat& format, const Settings& used)
 {
     struct Time {
-        int32_t hour, minutes;
-        bool isPm;
-    } const times[] = {{12, 0, false}, {9, 5, false}, {12, 30, true}, {11, 59, true}};
+        int32_t hours, minutes;
+    } const times[] = {{0, 0}, {9, 5}, {12, 30}, {23, 59}};
     std::string preview, line = "    at 00:00/09:05/12:30/23:59:";
     for (const Time& time : times) {
         char text[kClockBufferSize];
-        WriteClockText(used.clockFormat, time.hour, time.minutes,
-                       time.isPm ? used.pmText : used.amText, text);
+        WriteClockText(format, time.hours, time.minutes,
+                       time.hours >= 12 ? used.pmText : used.amText, text);
         const bool last = &time == std::end(times) - 1;
         const std::string item = std::string(" ") + text + (last ? "" : ",");
         if (line.size() + item.size() > kLineWidth) {
@@ -174,8 +190,9 @@ std::string FormatPreview(const Settings& used)
 KeyLine TextKey(const wchar_t* path, const std::vector<IniLine>& lines, const TextSettingRow& row,
                 Settings& used)
 {
-    wchar_t text[kValueTextSize];
+    wchar_t text[kValueTextSize], value[kValueTextSize];
     ReadSettingText(path, row.section, row.key, text);
+    TextValue(row, text, value);
     const IniLine* written = ReadLine(lines, row.section, row.key);
     const TextProblem problem = StoreTextSetting(used, row, text);
     Settings defaults, uncut;
@@ -183,8 +200,8 @@ KeyLine TextKey(const wchar_t* path, const std::vector<IniLine>& lines, const Te
     KeyLine line;
     line.section = row.section;
     line.name = "[" + Utf8(row.section) + "] " + Utf8(row.key);
-    line.written = WrittenText(written != nullptr, text);
-    line.used = UsedText(row, used, text, problem == TextProblem::kNone);
+    line.written = WrittenText(written != nullptr, value);
+    line.used = UsedText(row, used, value, problem == TextProblem::kNone);
     line.isDefault = line.used == UsedText(row, defaults, row.defaultText, true);
     if (line.isDefault)
         line.used += " (default)";
@@ -194,29 +211,68 @@ KeyLine TextKey(const wchar_t* path, const std::vector<IniLine>& lines, const Te
             UsedText(row, uncut, written->value.c_str(), whole == TextProblem::kNone) != line.used)
             line.notes.push_back(kCutNote);
     }
-    if (line.notes.empty() && written && !Trim(text).empty() && problem != TextProblem::kNone)
-        line.notes.push_back(TextNote(row, problem));
+    if (line.notes.empty() && written && !Trim(value).empty() && problem != TextProblem::kNone)
+        line.notes.push_back(TextNote(row, problem, value));
+    else if (line.notes.empty() && written && Trim(value).empty())
+        line.details = EmptyRemark(Utf8(row.defaultText));
+    if (line.notes.empty() && problem == TextProblem::kNone &&
+        (IsTextRow(row, L"Clock", L"Format") || IsTextRow(row, L"Clock", L"SwitchFormat")))
+        line.notes = LetterNotes(value);
     return line;
+}
+
+KeyLine* Find(std::vector<KeyLine>& table, const char* name)
+{
+    for (KeyLine& line : table) {
+        if (line.name == name)
+            return &line;
+    }
+    return nullptr;
+}
+
+// What one key means for another: AM or PM shown twice, a switch key that only reloads, or a
+// second look no key switches to. Each is a note on the key to change.
+void AddNotesAcrossKeys(std::vector<KeyLine>& table, const std::vector<IniLine>& lines,
+                        const Settings& used)
+{
+    KeyLine* labels = Find(table, "[AMPM] Labels");
+    if (ShowsHalf(used.clockFormat.steps) && used.labels > 0 &&
+        ReadLine(lines, L"AMPM", L"Labels") != nullptr)
+        labels->notes.push_back(
+            "AM/PM shows twice, in the clock's Format and beside it: set "
+            "Labels=0");
+
+    KeyLine* switchKey = Find(table, "[Plugin] SwitchKey");
+    if (PressesOverlap(used.switchKey, used.reloadKey))
+        switchKey->notes.push_back("a press of it is also one of ReloadKey (" +
+                                   KeyName(used.reloadKey) +
+                                   "), which wins: it only reloads. Pick another key");
+
+    KeyLine* switchFormat = Find(table, "[Clock] SwitchFormat");
+    if (used.switchKey.virtualKey != 0)
+        switchFormat->details += FormatPreview(used.switchFormat, used);
+    else if (ReadLine(lines, L"Clock", L"SwitchFormat") != nullptr)
+        switchFormat->notes.push_back(
+            "only shown after a press of [Plugin] SwitchKey, which is not set: set it too "
+            "(SwitchKey=F10)");
 }
 
 }  // namespace
 
 std::vector<KeyLine> ReadKeyTable(const wchar_t* path, const std::vector<IniLine>& lines)
 {
-    std::vector<KeyLine> table;
-    for (const SettingRow& row : kSettingRows)
-        table.push_back(NumberKey(path, lines, row));
-    // The text keys after the numbers, as the plugin reads them: Format's preview needs the
-    // label texts, read after it.
+    // The text keys first, as the plugin reads them: a default of a number key may depend on
+    // them, and Format's preview needs the label texts, read after it.
+    std::vector<KeyLine> texts, table;
     Settings used;
-    size_t formatLine = 0;
-    for (const TextSettingRow& row : kTextSettingRows) {
-        if (IsTextRow(row, L"Clock", L"Format"))
-            formatLine = table.size();
-        table.push_back(TextKey(path, lines, row, used));
-    }
-    table[formatLine].preview = FormatPreview(used);
-    // Shown section by section, in the order of the shipped file.
+    for (const TextSettingRow& row : kTextSettingRows)
+        texts.push_back(TextKey(path, lines, row, used));
+    Find(texts, "[Clock] Format")->details += FormatPreview(used.clockFormat, used);
+    for (const SettingRow& row : kSettingRows)
+        table.push_back(NumberKey(path, lines, row, used));
+    table.insert(table.end(), texts.begin(), texts.end());
+    AddNotesAcrossKeys(table, lines, used);
+    // Shown section by section, in the order of the shipped file: numbers before texts.
     std::vector<KeyLine> ordered;
     for (const wchar_t* section : kSections) {
         for (KeyLine& line : table) {

@@ -10,11 +10,14 @@
 struct KeyLine {
     const wchar_t* section;
     std::string name;     // "[AMPM] Size"
-    std::string written;  // the value as the plugin reads it, "not set" or "(empty)"
+    // The value as the plugin reads it, without a note after it; "not set" or "(empty)".
+    std::string written;
     std::string used;
     bool isDefault;
     std::vector<std::string> notes;  // each a reason the value is not read as written
-    std::string preview;             // what the clock shows, for the format: whole lines
+    // Whole lines shown under the key that are no problem: what the clock shows for a format,
+    // or that an empty value takes the default.
+    std::string details;
 };
 
 // Every key, as the plugin reads the file at `path`, in the order of the shipped file; `lines`

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <wctype.h>
+#include <windows.h>
 
 #include "settings/parse_number.h"
 
@@ -55,6 +56,48 @@ std::string Utf8(const std::wstring& text)
         }
     }
     return out;
+}
+
+namespace {
+
+// Whether the bytes are UTF-8 with at least one character beyond ASCII.
+bool IsUtf8BeyondAscii(const std::string& bytes)
+{
+    bool beyond = false;
+    for (size_t at = 0; at < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+        const size_t length = lead < 0x80                   ? 1
+                              : lead >= 0xC2 && lead < 0xE0 ? 2
+                              : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                            : 0;
+        if (length == 0 || at + length > bytes.size())
+            return false;
+        for (size_t i = 1; i < length; ++i) {
+            if ((static_cast<unsigned char>(bytes[at + i]) & 0xC0) != 0x80)
+                return false;
+        }
+        beyond |= length > 1;
+        at += length;
+    }
+    return beyond;
+}
+
+}  // namespace
+
+std::string AsWritten(const std::wstring& text)
+{
+    std::string bytes(text.size() * 2, '\0');
+    BOOL lost = 0;
+    const int length = text.empty()
+                           ? 0
+                           : WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                                                 static_cast<int>(text.size()), &bytes[0],
+                                                 static_cast<int>(bytes.size()), nullptr, &lost);
+    bytes.resize(length > 0 ? length : 0);
+    if (length > 0 && !lost && IsUtf8BeyondAscii(bytes))
+        return bytes;
+    return Utf8(text);
 }
 
 std::wstring Lower(std::wstring text)

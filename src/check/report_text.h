@@ -9,6 +9,11 @@
 constexpr size_t kLineWidth = 79;
 
 std::string Utf8(const std::wstring& text);
+
+// A value as the player wrote it. The profile reader decodes a file without a byte order mark
+// in the system's ANSI code page, so a file saved as UTF-8 reads "förm." as "fÃ¶rm."; such
+// text is shown as the UTF-8 it was.
+std::string AsWritten(const std::wstring& text);
 std::wstring Lower(std::wstring text);
 std::wstring Trim(const std::wstring& text);
 

@@ -21,6 +21,7 @@ struct Purpose {
 constexpr Purpose kPurposes[] = {
     {L"Clock", L"MoveRight", "moves the clock"},
     {L"Clock", L"Format", "sets how the clock reads"},
+    {L"Clock", L"SwitchFormat", "sets how the clock reads after the switch key"},
     {L"AMPM", L"Size", "sets the labels' size"},
     {L"AMPM", L"ActiveSizeIncrease", "makes the current label larger"},
     {L"AMPM", L"MoveRight", "moves the labels"},
@@ -39,6 +40,7 @@ constexpr Purpose kPurposes[] = {
     {L"AMPM", L"PMText", "sets the afternoon label's text"},
     {L"Plugin", L"ReloadKey", "names the key that reads the file again"},
     {L"Plugin", L"ReloadOnSave", "reads the file again when it is saved"},
+    {L"Plugin", L"SwitchKey", "names the key that switches to the second clock"},
 };
 
 template <typename Row>

@@ -122,7 +122,7 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
         headed = true;
         ++listed;
         out += "  " + Cell(line.name, 26) + Cell(line.written, 15) + line.used + "\n";
-        out += line.preview;
+        out += line.details;
         for (const std::string& note : line.notes)
             AppendWrapped(out, "    ! ", "      ", note);
         problems += !line.notes.empty();

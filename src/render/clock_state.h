@@ -32,6 +32,11 @@ struct ClockState {
     bool settingsReady = false;
     bool reloadKeyWasDown = false;
 
+    // The switch key's second look, [Clock] SwitchFormat without labels, chosen by the player
+    // until the game closes or the key is no longer set.
+    bool switched = false;
+    bool switchKeyWasDown = false;
+
     // Watching the file for saves: how it was when last read, a change seen at the last look
     // and not read yet, and when that look was (a tick count in milliseconds).
     FileStamp loadedStamp;

@@ -9,14 +9,13 @@ int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int
 {
     // The format is the player's, so the settings must be read before the first clock text is
     // written, not only before it is printed. A reload on the reload key or a save happens at
-    // the print, and shows in the text from the next frame on.
-    EnsureSettingsReady();
+    // the print, and shows in the text from the next frame on. The switch key is read here, so
+    // that a press changes the text and the labels of the same frame.
+    if (EnsureSettingsReady())
+        PollSwitchKey();
     clockState.isPm = hours >= 12;
-    int32_t hour = hours % 12;
-    if (hour == 0)
-        hour = 12;
-    return WriteClockText(settings.clockFormat, hour, minutes,
-                          clockState.isPm ? settings.pmText : settings.amText, buffer);
+    return WriteClockText(clockState.switched ? settings.switchFormat : settings.clockFormat, hours,
+                          minutes, clockState.isPm ? settings.pmText : settings.amText, buffer);
 }
 
 void CaptureScale(float x, float y)

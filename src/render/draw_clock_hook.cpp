@@ -30,7 +30,9 @@ void DrawClockHook(float x, float y, const char* text)
 
     const char* am = settings.amText.text;
     const char* pm = settings.pmText.text;
-    if (settings.labels == 2) {
+    // The switch key's second look has no labels: AM or PM shows in it only through its format.
+    const int32_t labels = clockState.switched ? 0 : settings.labels;
+    if (labels == 2) {
         // The morning's label always on the upper row, the afternoon's on the lower; the active
         // one last, so that it sits on top.
         if (clockState.isPm) {
@@ -40,7 +42,7 @@ void DrawClockHook(float x, float y, const char* text)
             DrawMeridiemLabel(pm, false, labelX, lowerY);
             DrawMeridiemLabel(am, true, labelX, upperY);
         }
-    } else if (settings.labels == 1) {
+    } else if (labels == 1) {
         // Only the current one, always on the upper row, so that it stays put at noon.
         DrawMeridiemLabel(clockState.isPm ? pm : am, true, labelX, upperY);
     }

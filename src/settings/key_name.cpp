@@ -63,7 +63,7 @@ bool ParseKeyName(const wchar_t* text, HotKey& key)
         while (IsSpace(*at))
             ++at;
         const wchar_t* word = at;
-        while (*at != L'\0' && *at != L'+' && *at != L';' && !IsSpace(*at))
+        while (*at != L'\0' && *at != L'+' && !IsSpace(*at))
             ++at;
         const size_t length = static_cast<size_t>(at - word);
         while (IsSpace(*at))
@@ -79,9 +79,9 @@ bool ParseKeyName(const wchar_t* text, HotKey& key)
             ++at;
             continue;
         }
-        // Only a comment may follow the name ("Ctrl+F9 ; quick load is F9"), as after a number;
-        // any other text is a mistake the player should hear about, so the key stays F9.
-        if (*at != L'\0' && *at != L';')
+        // Anything after the name is a mistake the player should hear about; a note after it
+        // ("Ctrl+F9 ; quick load is F9") is cut off before the name is read.
+        if (*at != L'\0')
             return false;
         if (IsWord(word, length, L"None")) {
             if (modifiers != 0)
@@ -95,6 +95,12 @@ bool ParseKeyName(const wchar_t* text, HotKey& key)
         key = {virtualKey, modifiers};
         return true;
     }
+}
+
+bool PressesOverlap(const HotKey& a, const HotKey& b)
+{
+    return a.virtualKey != 0 && a.virtualKey == b.virtualKey &&
+           (a.modifiers == b.modifiers || a.modifiers == 0 || b.modifiers == 0);
 }
 
 void NameKey(const HotKey& key, char (&name)[kKeyNameSize])

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "render/clock_state.h"
+#include "settings/key_name.h"
 #include "settings/parse_number.h"
 
 Settings settings;
@@ -14,44 +15,73 @@ constexpr float kUnbounded = INFINITY;
 
 const Settings kDefaults;
 
+// Labels beside a clock that shows AM or PM itself would say it twice: unless the file says
+// otherwise, there are none then.
+float LabelsFor(const Settings& loaded)
+{
+    return ShowsHalf(loaded.clockFormat.steps) ? 0.0f : static_cast<float>(kDefaults.labels);
+}
+
+TextProblem StoreKey(const wchar_t* text, HotKey& key)
+{
+    return ParseKeyName(text, key) ? TextProblem::kNone : TextProblem::kNotAKey;
+}
+
+bool IsSpaceOrTab(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
 }  // namespace
 
 const SettingRow kSettingRows[kSettingCount] = {
-    {L"Clock", L"MoveRight", -kUnbounded, kUnbounded, &Settings::clockMoveRight, nullptr},
-    {L"AMPM", L"Size", 0.1f, 2.0f, &Settings::labelSize, nullptr},
-    {L"AMPM", L"ActiveSizeIncrease", 0.0f, 100.0f, &Settings::activeSizeIncrease, nullptr},
-    {L"AMPM", L"MoveRight", -kUnbounded, kUnbounded, &Settings::labelMoveRight, nullptr},
-    {L"AMPM", L"MoveDown", -kUnbounded, kUnbounded, &Settings::labelMoveDown, nullptr},
-    {L"AMPM", L"RowSpacing", -kUnbounded, kUnbounded, &Settings::rowSpacing, nullptr},
-    {L"AMPM", L"ActiveBrightness", 0.0f, 255.0f, nullptr, &Settings::activeBrightness},
-    {L"AMPM", L"InactiveBrightness", 0.0f, 255.0f, nullptr, &Settings::inactiveBrightness},
-    {L"AMPM", L"Font", 0.0f, 3.0f, nullptr, &Settings::fontStyle},
-    {L"AMPM", L"Outline", 0.0f, 5.0f, nullptr, &Settings::outline},
-    {L"AMPM", L"OutlineMode", 0.0f, 2.0f, nullptr, &Settings::outlineMode},
-    {L"AMPM", L"DuplicateSpacingX", 0.0f, 5.0f, &Settings::duplicateSpacingX, nullptr},
-    {L"AMPM", L"DuplicateSpacingY", 0.0f, 5.0f, &Settings::duplicateSpacingY, nullptr},
-    {L"AMPM", L"Labels", 0.0f, 2.0f, nullptr, &Settings::labels},
-    {L"AMPM", L"ColourMode", 0.0f, 1.0f, nullptr, &Settings::colourMode},
-    {L"Plugin", L"ReloadOnSave", 0.0f, 1.0f, nullptr, &Settings::reloadOnSave},
+    {L"Clock", L"MoveRight", -kUnbounded, kUnbounded, &Settings::clockMoveRight, nullptr, nullptr},
+    {L"AMPM", L"Size", 0.1f, 2.0f, &Settings::labelSize, nullptr, nullptr},
+    {L"AMPM", L"ActiveSizeIncrease", 0.0f, 100.0f, &Settings::activeSizeIncrease, nullptr, nullptr},
+    {L"AMPM", L"MoveRight", -kUnbounded, kUnbounded, &Settings::labelMoveRight, nullptr, nullptr},
+    {L"AMPM", L"MoveDown", -kUnbounded, kUnbounded, &Settings::labelMoveDown, nullptr, nullptr},
+    {L"AMPM", L"RowSpacing", -kUnbounded, kUnbounded, &Settings::rowSpacing, nullptr, nullptr},
+    {L"AMPM", L"ActiveBrightness", 0.0f, 255.0f, nullptr, &Settings::activeBrightness, nullptr},
+    {L"AMPM", L"InactiveBrightness", 0.0f, 255.0f, nullptr, &Settings::inactiveBrightness, nullptr},
+    {L"AMPM", L"Font", 0.0f, 3.0f, nullptr, &Settings::fontStyle, nullptr},
+    {L"AMPM", L"Outline", 0.0f, 5.0f, nullptr, &Settings::outline, nullptr},
+    {L"AMPM", L"OutlineMode", 0.0f, 2.0f, nullptr, &Settings::outlineMode, nullptr},
+    {L"AMPM", L"DuplicateSpacingX", 0.0f, 5.0f, &Settings::duplicateSpacingX, nullptr, nullptr},
+    {L"AMPM", L"DuplicateSpacingY", 0.0f, 5.0f, &Settings::duplicateSpacingY, nullptr, nullptr},
+    {L"AMPM", L"Labels", 0.0f, 2.0f, nullptr, &Settings::labels, LabelsFor},
+    {L"AMPM", L"ColourMode", 0.0f, 1.0f, nullptr, &Settings::colourMode, nullptr},
+    {L"Plugin", L"ReloadOnSave", 0.0f, 1.0f, nullptr, &Settings::reloadOnSave, nullptr},
 };
 
 const TextSettingRow kTextSettingRows[kTextSettingCount] = {
     {L"Clock", L"Format", L"hh:mm", kFormatMaxLength,
      [](const wchar_t* text, Settings& target) {
          return CompileClockFormat(text, target.clockFormat);
-     }},
-    {L"AMPM", L"AMText", L"AM", kLabelTextMaxLength,
-     [](const wchar_t* text, Settings& target) { return ReadLabelText(text, target.amText); }},
-    {L"AMPM", L"PMText", L"PM", kLabelTextMaxLength,
-     [](const wchar_t* text, Settings& target) { return ReadLabelText(text, target.pmText); }},
-    {L"Plugin", L"ReloadKey", L"F9", kValueTextSize - 1,
+     },
+     FormatValueLength},
+    {L"Clock", L"SwitchFormat", L"HH:mm", kFormatMaxLength,
      [](const wchar_t* text, Settings& target) {
-         return ParseKeyName(text, target.reloadKey) ? TextProblem::kNone : TextProblem::kNotAKey;
-     }},
+         return CompileClockFormat(text, target.switchFormat);
+     },
+     FormatValueLength},
+    {L"AMPM", L"AMText", L"AM", kLabelTextMaxLength,
+     [](const wchar_t* text, Settings& target) { return ReadLabelText(text, target.amText); },
+     ValueLength},
+    {L"AMPM", L"PMText", L"PM", kLabelTextMaxLength,
+     [](const wchar_t* text, Settings& target) { return ReadLabelText(text, target.pmText); },
+     ValueLength},
+    {L"Plugin", L"ReloadKey", L"F9", kValueTextSize - 1,
+     [](const wchar_t* text, Settings& target) { return StoreKey(text, target.reloadKey); },
+     ValueLength},
+    {L"Plugin", L"SwitchKey", L"None", kValueTextSize - 1,
+     [](const wchar_t* text, Settings& target) { return StoreKey(text, target.switchKey); },
+     ValueLength},
 };
 
-float DefaultValue(const SettingRow& row)
+float DefaultValue(const SettingRow& row, const Settings& loaded)
 {
+    if (row.defaultFor)
+        return row.defaultFor(loaded);
     return row.real ? kDefaults.*row.real : static_cast<float>(kDefaults.*row.whole);
 }
 
@@ -103,9 +133,44 @@ void StoreSetting(Settings& target, const SettingRow& row, float value)
         target.*row.whole = static_cast<int32_t>(value);
 }
 
+size_t ValueLength(const wchar_t* text)
+{
+    size_t length = 0;
+    for (; text[length] != L'\0'; ++length) {
+        if (text[length] == L';' && length > 0 && IsSpaceOrTab(text[length - 1])) {
+            while (length > 0 && IsSpaceOrTab(text[length - 1]))
+                --length;
+            break;
+        }
+    }
+    return length;
+}
+
+void TextValue(const TextSettingRow& row, const wchar_t* text, wchar_t (&value)[kValueTextSize])
+{
+    size_t length = 0;
+    while (length < kValueTextSize - 1 && text[length] != L'\0')
+        ++length;
+    size_t first = 0;
+    size_t end = row.valueLength(text);
+    if (end > length)
+        end = length;
+    const bool noteCut = end < length;
+    if (noteCut && end - first >= 2 && text[first] == text[end - 1] &&
+        (text[first] == L'"' || text[first] == L'\'')) {
+        ++first;
+        --end;
+    }
+    for (size_t i = first; i < end; ++i)
+        value[i - first] = text[i];
+    value[end - first] = L'\0';
+}
+
 TextProblem StoreTextSetting(Settings& target, const TextSettingRow& row, const wchar_t* text)
 {
-    const TextProblem problem = row.store(text, target);
+    wchar_t value[kValueTextSize];
+    TextValue(row, text, value);
+    const TextProblem problem = row.store(value, target);
     if (problem != TextProblem::kNone)
         row.store(row.defaultText, target);
     return problem;
@@ -119,11 +184,13 @@ void LoadSettings()
     // documented way to drop that copy: it writes nothing, and the reads below see the file as
     // it is on disk now.
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, clockState.settingsPath);
-    for (const SettingRow& row : kSettingRows)
-        StoreSetting(settings, row, ReadFloatSetting(row.section, row.key, DefaultValue(row)));
     for (const TextSettingRow& row : kTextSettingRows) {
         wchar_t text[kValueTextSize];
         ReadSettingText(clockState.settingsPath, row.section, row.key, text);
         StoreTextSetting(settings, row, text);
+    }
+    for (const SettingRow& row : kSettingRows) {
+        StoreSetting(settings, row,
+                     ReadFloatSetting(row.section, row.key, DefaultValue(row, settings)));
     }
 }

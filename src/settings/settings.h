@@ -26,9 +26,11 @@ struct Settings {
     int32_t colourMode = 0;           // [AMPM] ColourMode: 0 grey, 1 the clock's own colour
     int32_t reloadOnSave = 1;         // [Plugin] ReloadOnSave: 1 reads the file again when saved
     ClockFormat clockFormat;          // [Clock] Format, compiled: hh:mm unless the file says
-    LabelText amText = {"AM"};        // [AMPM] AMText
-    LabelText pmText = {"PM"};        // [AMPM] PMText
+    ClockFormat switchFormat = GamesOwnFormat();  // [Clock] SwitchFormat: HH:mm
+    LabelText amText = {"AM"};                    // [AMPM] AMText
+    LabelText pmText = {"PM"};                    // [AMPM] PMText
     HotKey reloadKey = {0x78, 0};  // [Plugin] ReloadKey: F9 (VK_F9) unless the file names another
+    HotKey switchKey;              // [Plugin] SwitchKey: none unless the file names one
 };
 
 extern Settings settings;
@@ -42,6 +44,9 @@ struct SettingRow {
     float high;
     float Settings::*real;
     int32_t Settings::*whole;
+    // The default when it depends on the text keys, which are read first; null when it is the
+    // field's own.
+    float (*defaultFor)(const Settings& loaded);
 };
 
 // Every key that holds a number, in the order they are read.
@@ -49,22 +54,25 @@ constexpr int kSettingCount = 16;
 extern const SettingRow kSettingRows[kSettingCount];
 
 // One key whose value is text: `store` checks it and stores what it means, or leaves the field
-// as it was and says why not. The text rows are read after the number rows.
+// as it was and says why not. The text rows are read before the number rows.
 struct TextSettingRow {
     const wchar_t* section;
     const wchar_t* key;
     const wchar_t* defaultText;
     size_t maxLength;  // the longest text it takes
     TextProblem (*store)(const wchar_t* text, Settings& target);
+    // How much of the text is the value, before a note.
+    size_t (*valueLength)(const wchar_t* text);
 };
 
-constexpr int kTextSettingCount = 4;
+constexpr int kTextSettingCount = 6;
 extern const TextSettingRow kTextSettingRows[kTextSettingCount];
 
 // A value's text as the profile read returns it: at most 63 characters and a terminator.
 constexpr int kValueTextSize = 64;
 
-float DefaultValue(const SettingRow& row);
+// The row's default, with the text keys already read into `loaded`.
+float DefaultValue(const SettingRow& row, const Settings& loaded);
 
 // The key's value text in the settings file at `path`; empty when the file, section or key is
 // missing.
@@ -86,9 +94,19 @@ float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float default
 // numbers, without its fraction.
 void StoreSetting(Settings& target, const SettingRow& row, float value);
 
+// How much of a value is the value: a ';' after a space or a tab starts a note, which ends it
+// together with the spaces before it.
+size_t ValueLength(const wchar_t* text);
+
+// The value the text holds for `row`, without a note after it. When a note was cut off, one
+// pair of quotes around what is left goes too, as the profile reader drops them around a whole
+// value.
+void TextValue(const TextSettingRow& row, const wchar_t* text, wchar_t (&value)[kValueTextSize]);
+
 // Stores what a text value means in its field, or the row's default when the text is not
 // usable; returns why not.
 TextProblem StoreTextSetting(Settings& target, const TextSettingRow& row, const wchar_t* text);
 
-// Reads every key again from the settings file, clamping each value to its range.
+// Reads every key again from the settings file, clamping each value to its range: the text keys
+// first, on which some defaults depend.
 void LoadSettings();

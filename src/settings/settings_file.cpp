@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "render/clock_state.h"
+#include "settings/key_name.h"
 #include "settings/settings.h"
 
 namespace {
@@ -60,15 +61,37 @@ uint8_t HeldModifiers()
            (IsDown(VK_MENU) ? kModifierAlt : 0);
 }
 
+// Whether the key has just been pressed: down now (with exactly its modifiers, when it names
+// any) and not at the last look. The modifiers are asked only while the key is down, so a frame
+// with the key up makes one query. A key named without modifiers counts whatever else is held,
+// as F9 always has.
+bool FreshPress(const HotKey& key, bool& wasDown)
+{
+    bool down = key.virtualKey != 0 && IsDown(key.virtualKey);
+    if (down && key.modifiers != 0)
+        down = HeldModifiers() == key.modifiers;
+    const bool fresh = down && !wasDown;
+    wasDown = down;
+    return fresh;
+}
+
+bool SwitchKeyUsable()
+{
+    return settings.switchKey.virtualKey != 0 &&
+           !PressesOverlap(settings.switchKey, settings.reloadKey);
+}
+
 // The one way the file is read, on the first draw, the reload key and a save alike: every key
 // again. Stamped before reading, so that a save landing during the read shows as a change at
-// the next look.
+// the next look. The switched look stays, but only while a key can switch back.
 void ReloadSettings()
 {
     clockState.loadedStamp = StampOf(clockState.settingsPath);
     clockState.changeSeen = false;
     clockState.lastLookTick = GetTickCount();
     LoadSettings();
+    if (!SwitchKeyUsable())
+        clockState.switched = false;
 }
 
 }  // namespace
@@ -84,15 +107,14 @@ bool LoadSettingsFirstTime()
 
 void PollReloadKey()
 {
-    const HotKey key = settings.reloadKey;
-    // The modifiers are asked only while the key is down, so a frame with the key up makes one
-    // query. A key named without modifiers reloads whatever else is held, as F9 always has.
-    bool down = key.virtualKey != 0 && IsDown(key.virtualKey);
-    if (down && key.modifiers != 0)
-        down = HeldModifiers() == key.modifiers;
-    if (down && !clockState.reloadKeyWasDown)
+    if (FreshPress(settings.reloadKey, clockState.reloadKeyWasDown))
         ReloadSettings();
-    clockState.reloadKeyWasDown = down;
+}
+
+void PollSwitchKey()
+{
+    if (SwitchKeyUsable() && FreshPress(settings.switchKey, clockState.switchKeyWasDown))
+        clockState.switched = !clockState.switched;
 }
 
 void PollSavedFile()

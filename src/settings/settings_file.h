@@ -24,6 +24,10 @@ inline bool EnsureSettingsReady()
 // Reloads the settings on a fresh press of the reload key; holding it reloads once.
 void PollReloadKey();
 
+// Switches between the player's clock and the second look on a fresh press of the switch key,
+// read as the reload key is; a press that is also one of the reload key only reloads.
+void PollSwitchKey();
+
 // Reloads the settings once a save of the file has settled: at most two looks a second at its
 // time and size, never opening it, and a read only when two looks agree.
 void PollSavedFile();

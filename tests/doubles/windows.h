@@ -89,6 +89,9 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
 #define CP_UTF8 65001
 typedef unsigned int UINT;
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR out, int size);
+#define WC_NO_BEST_FIT_CHARS 0x400
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, char* out, int size,
+                        LPCSTR defaultCharacter, BOOL* usedDefault);
 
 BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS level, void* information);
 DWORD GetTickCount();

@@ -358,6 +358,21 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, LPWSTR ou
     return written;
 }
 
+// The ANSI code page only, as Latin-1: a character beyond it becomes '?' and is reported.
+int WideCharToMultiByte(UINT, DWORD, LPCWSTR text, int length, char* out, int size, LPCSTR,
+                        BOOL* usedDefault)
+{
+    int written = 0;
+    bool lost = false;
+    for (int i = 0; i < length && written < size; ++i) {
+        lost |= text[i] > 0xFF;
+        out[written++] = text[i] > 0xFF ? '?' : static_cast<char>(text[i]);
+    }
+    if (usedDefault)
+        *usedDefault = lost;
+    return written;
+}
+
 BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS, void* information)
 {
     ++attributeQueries;

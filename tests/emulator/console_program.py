@@ -332,10 +332,16 @@ class ConsoleCalls:
         return len(units) // 2
 
     def wide_char_to_multi_byte(self, code_page, flags, text, length, out, size, default, used):
-        if code_page != CP_UTF8:
+        if code_page not in CODE_PAGES:
             raise Unexpected(f"WideCharToMultiByte to code page {code_page}")
-        units = self.p.read(text, 2 * length)
-        data = units.decode("utf-16-le", "surrogatepass").encode("utf-8", "surrogatepass")
+        units = self.p.read(text, 2 * length).decode("utf-16-le", "surrogatepass")
+        if code_page == CP_UTF8:
+            data = units.encode("utf-8", "surrogatepass")
+        else:  # a character the code page lacks becomes '?', and the caller is told
+            data = units.encode(CODE_PAGES[code_page], "replace")
+            if used:
+                lost = any(not c.encode(CODE_PAGES[code_page], "ignore") for c in units)
+                self.p.put_u32(used, int(lost))
         if size:
             self.p.write(out, data[:size])
         return len(data)

@@ -11,7 +11,7 @@ from win32 import DLL_PROCESS_DETACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, Load
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
 F9, SHIFT, CTRL, ALT = 0x78, 0x10, 0x11, 0x12
-READS_PER_LOAD = 20  # every number key and every text key
+READS_PER_LOAD = 22  # every number key (16) and every text key (6)
 
 
 @pytest.fixture

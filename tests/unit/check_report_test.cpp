@@ -168,8 +168,57 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          "      instead"},
         {{L"Clock", L"Format", L"h\u00B7mm"},
          "hh:mm (default)\n",
-         "holds a character other than plain letters, digits, spaces and\n"
-         "      punctuation: hh:mm is used instead"},
+         "the game shows only the letters A to Z, digits, spaces and punctuation:\n"
+         "      hh:mm is used instead"},
+        // Formats as other clocks write them: Windows' 24-hour hour, C's strftime codes.
+        {{L"Clock", L"Format", L"HH:mm"},
+         "HH:mm           HH:mm\n"
+         "    at 00:00/09:05/12:30/23:59: 00:00, 09:05, 12:30, 23:59\n",
+         nullptr},
+        {{L"Clock", L"Format", L"%I:%M %p"},
+         "%I:%M %p        %I:%M %p\n"
+         "    at 00:00/09:05/12:30/23:59: 12:00 AM, 09:05 AM, 12:30 PM, 11:59 PM\n",
+         nullptr},
+        {{L"Clock", L"Format", L"h:mm:ss"},
+         "h:mm:ss         hh:mm (default)\n",
+         "the game's clock has no seconds: remove :ss (hh:mm is used until then)"},
+        {{L"Clock", L"Format", L"%I:%M:%S %p"},
+         "hh:mm (default)\n",
+         "the game's clock has no seconds: remove :%S (hh:mm is used until then)"},
+        // Letters that show as written though another clock would read them.
+        {{L"Clock", L"Format", L"hh:mm AM/PM"},
+         "hh:mm AM/PM     hh:mm AM/PM\n"
+         "    at 00:00/09:05/12:30/23:59: 12:00 AM/PM, 09:05 AM/PM, 12:30 AM/PM,\n",
+         "AM/PM shows as written: write tt for AM or PM"},
+        {{L"Clock", L"Format", L"h:mm am/pm"}, "", "am/pm shows as written: write tt for AM or PM"},
+        {{L"Clock", L"Format", L"at h:mm"}, "", "put text in quotes: 'at'"},
+        {{L"Clock", L"Format", L"HH:mm Uhr"}, "", "put text in quotes: 'Uhr'"},
+        {{L"Clock", L"Format", L"HH:MM"}, "", "MM shows as written: write mm for the minutes"},
+        {{L"Clock", L"Format", L"h:mm TT"}, "", "TT shows as written: write tt for AM or PM"},
+        {{L"Clock", L"Format", L"h:mm PM"}, "", "PM shows as written: write tt for AM or PM"},
+        {{L"Clock", L"Format", L"HH:mm:SS"}, "", "the game's clock has no seconds: remove :SS"},
+        {{L"Clock", L"Format", L"%H:%M %Z"}, "", "%Z is not a code the clock knows"},
+        {{L"Clock", L"Format", L"h:mm 'Uhr' \\a"}, "h:mm 'Uhr' \\a", nullptr},
+        // A note after the value, as after a number: the table shows what the plugin reads.
+        {{L"Clock", L"Format", L"h:mm ; short"},
+         "h:mm            h:mm\n"
+         "    at 00:00/09:05/12:30/23:59: 12:00, 9:05, 12:30, 11:59\n",
+         nullptr},
+        {{L"AMPM", L"AMText", L"am ; lower case"},
+         "[AMPM] AMText              am              am\n",
+         nullptr},
+        {{L"Clock", L"Format", L""},
+         "(empty)         hh:mm (default)\n"
+         "    empty, so the plugin uses the default hh:mm\n",
+         nullptr},
+        // A label text saved as UTF-8 shows as the player wrote it.
+        {{L"AMPM", L"AMText", L"f\u00C3\u00B6rm."},
+         "[AMPM] AMText              f\u00F6rm.           AM (default)\n",
+         "the game shows only the letters A to Z, digits, spaces and punctuation:\n"
+         "      AM is used instead"},
+        {{L"Plugin", L"SwitchKey", L"Shift+F10"},
+         "[Plugin] SwitchKey         Shift+F10       Shift+F10\n",
+         nullptr},
         {{L"AMPM", L"PMText", L"p.m."},
          "[AMPM] PMText              p.m.            p.m.\n",
          nullptr},
@@ -182,9 +231,9 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"Lables", L"1"},
          "not set",
          "line 2: [AMPM] has no Lables: did you mean Labels?"},
-        // A comment after the key's name, as after a number.
+        // A note after the key's name, as after a number.
         {{L"Plugin", L"ReloadKey", L"Ctrl+F9 ; quick load is F9"},
-         "Ctrl+F9 ; qu... Ctrl+F9\n",
+         "Ctrl+F9         Ctrl+F9\n",
          nullptr},
     };
     for (const Case& c : cases) {
@@ -199,6 +248,55 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
             EXPECT_EQ(report.find("!"), std::string::npos);
             EXPECT_EQ(problems, 0);
         }
+    }
+}
+
+TEST(SettingsReport, WhatOneKeyMeansForAnother)
+{
+    struct Case {
+        std::vector<Setting> lines;
+        const char* says;  // in the report
+        int problems;
+    } const cases[] = {
+        // AM or PM in the format, and labels beside it only when Labels says so.
+        {{{L"Clock", L"Format", L"h:mm tt"}},
+         "[AMPM] Labels              not set         0 (default)",
+         0},
+        {{{L"Clock", L"Format", L"h:mm tt"}, {L"AMPM", L"Labels", L"2"}},
+         "! AM/PM shows twice, in the clock's Format and beside it: set Labels=0",
+         1},
+        {{{L"Clock", L"Format", L"h:mm tt"}, {L"AMPM", L"Labels", L"0"}},
+         "[AMPM] Labels              0               0 (default)",
+         0},
+        {{{L"Clock", L"Format", L"h:mm"}, {L"AMPM", L"Labels", L"2"}},
+         "[AMPM] Labels              2               2 (default)",
+         0},
+        // The switch key and the look it switches to.
+        {{{L"Plugin", L"SwitchKey", L"F10"}},
+         "[Clock] SwitchFormat       not set         HH:mm (default)\n"
+         "    at 00:00/09:05/12:30/23:59: 00:00, 09:05, 12:30, 23:59\n",
+         0},
+        {{{L"Clock", L"SwitchFormat", L"H:mm"}, {L"Plugin", L"SwitchKey", L"F10"}},
+         "    at 00:00/09:05/12:30/23:59: 0:00, 9:05, 12:30, 23:59\n",
+         0},
+        {{{L"Clock", L"SwitchFormat", L"H:mm"}},
+         "! only shown after a press of [Plugin] SwitchKey, which is not set: set it",
+         1},
+        {{{L"Plugin", L"SwitchKey", L"F9"}},
+         "! a press of it is also one of ReloadKey (F9), which wins: it only reloads.",
+         1},
+        {{{L"Plugin", L"SwitchKey", L"Ctrl+F9"}},
+         "! a press of it is also one of ReloadKey (F9), which wins",
+         1},
+        {{{L"Plugin", L"ReloadKey", L"Ctrl+F9"}, {L"Plugin", L"SwitchKey", L"Shift+F9"}},
+         "[Plugin] SwitchKey         Shift+F9        Shift+F9\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        int problems = -1;
+        const std::string report = SettingsReport(c.lines, problems);
+        EXPECT_NE(report.find(c.says), std::string::npos) << c.says << "\n" << report;
+        EXPECT_EQ(problems, c.problems) << report;
     }
 }
 
@@ -231,6 +329,7 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "    ! a comma ends the number: write 2.5\n"
               "  [Clock] Format             not set         hh:mm (default)\n"
               "    at 00:00/09:05/12:30/23:59: 12:00, 09:05, 12:30, 11:59\n"
+              "  [Clock] SwitchFormat       not set         HH:mm (default)\n"
               "  [AMPM] Size                big             0.5 (default)\n"
               "    ! not a number: the default 0.5 is used\n"
               "  [AMPM] ActiveSizeIncrease  not set         5 (default)\n"
@@ -250,7 +349,8 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  [AMPM] AMText              not set         AM (default)\n"
               "  [AMPM] PMText              not set         PM (default)\n"
               "  [Plugin] ReloadOnSave      not set         1 (default)\n"
-              "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n");
+              "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
+              "  [Plugin] SwitchKey         not set         None (default)\n");
     EXPECT_EQ(problems, 3);
 
     EXPECT_EQ(SettingsReport({{L"AMPM", L"Size", L"0.5"}, {L"Plugin", L"ReloadKey", L"f9"}},

@@ -73,10 +73,31 @@ TEST_F(ClockFormatText, EachTokenQuoteAndValue)
         {L"h\\hmm", 9, 5, "9h05"},
         {L"h\\'mm", 9, 5, "9'05"},
         {L"h\\", 9, 5, "9\\"},
-        {L"H:MM T", 9, 5, "H:MM T"},
-        {L"h:mm:ss", 9, 5, "9:05:ss"},
-        {L"%s%n%d", 9, 5, "%s%n%d"},
+        {L"H:MM T", 9, 5, "9:MM T"},
+        {L"%n%d%Y%", 9, 5, "%n%d%Y%"},
         {L"''", 9, 5, ""},
+        // The game's own 24-hour hour, as Windows writes it.
+        {L"HH:mm", 0, 5, "00:05"},
+        {L"HH:mm", 9, 5, "09:05"},
+        {L"HH:mm", 12, 30, "12:30"},
+        {L"HH:mm", 23, 59, "23:59"},
+        {L"H:mm", 9, 5, "9:05"},
+        {L"H:mm", 0, 0, "0:00"},
+        {L"HHH.mm", 21, 5, "21.05"},
+        {L"HH:mm", -1, 0, "-1:00"},
+        {L"H", INT32_MIN, 0, "-2147483648"},
+        // strftime's codes, as C and Python write them.
+        {L"%I:%M %p", 0, 5, "12:05 AM"},
+        {L"%I:%M %p", 14, 5, "02:05 PM"},
+        {L"%l:%M", 14, 5, "2:05"},
+        {L"%-I:%M", 9, 5, "9:05"},
+        {L"%H:%M", 9, 5, "09:05"},
+        {L"%k:%M", 9, 5, "9:05"},
+        {L"%-H.%M", 0, 7, "0.07"},
+        {L"%H%%", 23, 0, "23%"},
+        {L"%-M %q", 9, 5, "%-M %q"},
+        {L"h%", 9, 5, "9%"},
+        {L"%I:mm tt", 13, 5, "01:05 PM"},
         // Cut to the 31 characters the 32-byte buffer holds with its terminator.
         {L"mm mm mm", INT32_MIN, INT32_MIN, "-2147483648 -2147483648 -214748"},
         {L"tttttttttt", 9, 5, "AM"},
@@ -130,6 +151,13 @@ TEST(ClockFormat, RefusesWhatItCannotShowAndKeepsTheFormerFormat)
         {L"'hh:mm", TextProblem::kOpenQuote},
         {L"h \"mm", TextProblem::kOpenQuote},
         {L"'h'm'", TextProblem::kOpenQuote},
+        // The game's clock has no seconds: a format asking for them is refused whole.
+        {L"h:mm:ss", TextProblem::kSeconds},
+        {L"HH:mm:s", TextProblem::kSeconds},
+        {L"%I:%M:%S", TextProblem::kSeconds},
+        {L"Time is h:mm", TextProblem::kSeconds},
+        {L"h:mm:ss '", TextProblem::kSeconds},
+        {L"' h:mm:ss", TextProblem::kOpenQuote},
     };
     ClockFormat format;
     ASSERT_EQ(CompileClockFormat(L"h:mm", format), TextProblem::kNone);
@@ -140,6 +168,21 @@ TEST(ClockFormat, RefusesWhatItCannotShowAndKeepsTheFormerFormat)
         EXPECT_STREQ(text, "9:05") << Narrow(c.text);
     }
     EXPECT_EQ(CompileClockFormat(std::wstring(15, L'x').c_str(), format), TextProblem::kNone);
+    EXPECT_EQ(CompileClockFormat(L"h:mm 'ss' \\s", format), TextProblem::kNone);
+}
+
+TEST(ClockFormat, NoteAfterTheFormatOutsideQuotes)
+{
+    struct Case {
+        const wchar_t* text;
+        size_t length;  // of the format before its note
+    } const cases[] = {
+        {L"h:mm", 4},        {L"h:mm ; short", 4}, {L"h:mm\t\t;note", 4}, {L"h:mm;", 5},
+        {L"h ' ; ' mm", 10}, {L"h \" ; \"", 7},    {L"h:mm ; 'x", 4},     {L"'h:mm ; x", 9},
+        {L" ; x", 0},        {L"h \\; x", 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatValueLength(c.text), c.length) << Narrow(c.text);
 }
 
 TEST(LabelTexts, OneToSevenPrintableCharacters)

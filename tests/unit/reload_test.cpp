@@ -98,9 +98,10 @@ TEST_F(Reload, KeyNames)
         {L"Non", 0x78, 0},
         {L"Nonesuch", 0x78, 0},
         {L"Ctrl\t+\tF10\t", 0x79, kModifierCtrl},
-        // A comment may follow the name; any other text refuses the whole value.
+        // A note after a space may follow the name; any other text refuses the whole value.
         {L"Ctrl+F10 ; quick load is F9", 0x79, kModifierCtrl},
-        {L"Ctrl+F10;no space", 0x79, kModifierCtrl},
+        {L"Ctrl+F10\t;\tquick load is F9", 0x79, kModifierCtrl},
+        {L"Ctrl+F10;no space", 0x78, 0},
         {L"None ; no key", 0, 0},
         {L"Ctrl+F10 quick load", 0x78, 0},
         {L"Ctrl+F10 # quick load", 0x78, 0},

@@ -32,9 +32,13 @@ std::string Describe(const Settings& s)
          << " duplicateSpacingY=" << s.duplicateSpacingY << " labels=" << s.labels
          << " colourMode=" << s.colourMode << " reloadOnSave=" << s.reloadOnSave
          << " reloadKey=" << int{s.reloadKey.virtualKey} << "+" << int{s.reloadKey.modifiers}
-         << " amText=" << s.amText.text << " pmText=" << s.pmText.text << " clockFormat=";
-    for (const char* step = s.clockFormat.steps; *step != kStepEnd; ++step)
-        text << (*step < ' ' ? "<" + std::to_string(*step) + ">" : std::string(1, *step));
+         << " switchKey=" << int{s.switchKey.virtualKey} << "+" << int{s.switchKey.modifiers}
+         << " amText=" << s.amText.text << " pmText=" << s.pmText.text;
+    for (const ClockFormat* format : {&s.clockFormat, &s.switchFormat}) {
+        text << (format == &s.clockFormat ? " clockFormat=" : " switchFormat=");
+        for (const char* step = format->steps; *step != kStepEnd; ++step)
+            text << (*step < ' ' ? "<" + std::to_string(*step) + ">" : std::string(1, *step));
+    }
     return text.str();
 }
 
@@ -115,10 +119,23 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
         {L"AMPM", L"Labels", L"1", [](Settings& s) { s.labels = 1; }},
         {L"AMPM", L"ColourMode", L"1", [](Settings& s) { s.colourMode = 1; }},
         {L"AMPM", L"ColourMode", L"-2", [](Settings& s) { s.colourMode = 0; }},
+        // A format that shows AM or PM itself takes the labels away unless Labels is written.
         {L"Clock", L"Format", L"h:mm tt",
-         [](Settings& s) { CompileClockFormat(L"h:mm tt", s.clockFormat); }},
+         [](Settings& s) {
+             CompileClockFormat(L"h:mm tt", s.clockFormat);
+             s.labels = 0;
+         }},
         {L"Clock", L"Format", L"'hh:mm", [](Settings&) {}},
-        {L"Clock", L"Format", L"hh:mm:ss 'o''clock'", [](Settings&) {}},
+        {L"Clock", L"Format", L"hh:mm 'o''clock'", [](Settings&) {}},
+        {L"Clock", L"Format", L"h:mm:ss", [](Settings&) {}},
+        {L"Clock", L"SwitchFormat", L"H:mm",
+         [](Settings& s) { CompileClockFormat(L"H:mm", s.switchFormat); }},
+        {L"Clock", L"SwitchFormat", L"HH:mm:ss", [](Settings&) {}},
+        {L"Plugin", L"SwitchKey", L"Shift+F10",
+         [](Settings& s) {
+             s.switchKey = {0x79, kModifierShift};
+         }},
+        {L"Plugin", L"SwitchKey", L"F99", [](Settings&) {}},
         {L"AMPM", L"AMText", L"a.m.", [](Settings& s) { ReadLabelText(L"a.m.", s.amText); }},
         {L"AMPM", L"PMText", L"afternoon", [](Settings&) {}},
         {L"AMPM", L"PMText", L"\u00E9", [](Settings&) {}},
@@ -144,6 +161,7 @@ TEST_F(SettingsFile, TextThatIsNoLongerUsableGoesBackToItsDefault)
     Settings expected;
     CompileClockFormat(L"h:mm tt", expected.clockFormat);
     ReadLabelText(L"am", expected.amText);
+    expected.labels = 0;
     ASSERT_EQ(Describe(settings), Describe(expected));
 
     // The player's next save breaks both: the defaults come back, not the values before.
@@ -151,6 +169,94 @@ TEST_F(SettingsFile, TextThatIsNoLongerUsableGoesBackToItsDefault)
     fake::SetProfileValue(kIni, L"AMPM", L"AMText", L"morning!");
     LoadSettings();
     EXPECT_EQ(Describe(settings), Describe(Settings{}));
+}
+
+TEST_F(SettingsFile, ANoteAfterASpaceEndsEveryValue)
+{
+    struct Case {
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* text;
+        std::function<void(Settings&)> expect;
+    } const cases[] = {
+        {L"Clock", L"Format", L"h:mm ; short",
+         [](Settings& s) { CompileClockFormat(L"h:mm", s.clockFormat); }},
+        {L"Clock", L"Format", L"h:mm\t;\tshort",
+         [](Settings& s) { CompileClockFormat(L"h:mm", s.clockFormat); }},
+        // In quotes a ';' is text; without a space before it, it is part of the value.
+        {L"Clock", L"Format", L"h' ; 'mm",
+         [](Settings& s) { CompileClockFormat(L"h' ; 'mm", s.clockFormat); }},
+        {L"Clock", L"Format", L"h;mm",
+         [](Settings& s) { CompileClockFormat(L"h;mm", s.clockFormat); }},
+        // The pair of quotes the profile reader drops around a whole value goes once the note
+        // is cut off, too.
+        {L"Clock", L"Format", L"'h:mm' ; quoted",
+         [](Settings& s) { CompileClockFormat(L"h:mm", s.clockFormat); }},
+        // The note's own quote opens nothing.
+        {L"Clock", L"Format", L"h:mm ; it's short",
+         [](Settings& s) { CompileClockFormat(L"h:mm", s.clockFormat); }},
+        {L"Clock", L"SwitchFormat", L"H:mm ; 24 hours",
+         [](Settings& s) { CompileClockFormat(L"H:mm", s.switchFormat); }},
+        {L"AMPM", L"AMText", L"am ; lower case",
+         [](Settings& s) { ReadLabelText(L"am", s.amText); }},
+        {L"AMPM", L"AMText", L"\"am\" ; quoted",
+         [](Settings& s) { ReadLabelText(L"am", s.amText); }},
+        {L"AMPM", L"PMText", L"p;m", [](Settings& s) { ReadLabelText(L"p;m", s.pmText); }},
+        {L"AMPM", L"PMText", L" ; only a note", [](Settings&) {}},
+        {L"Plugin", L"ReloadKey", L"Ctrl+F10 ; quick load is F9",
+         [](Settings& s) {
+             s.reloadKey = {0x79, kModifierCtrl};
+         }},
+        {L"Plugin", L"ReloadKey", L"Ctrl+F10;no space", [](Settings&) {}},
+        {L"Plugin", L"SwitchKey", L"F11 ; 24 hours",
+         [](Settings& s) {
+             s.switchKey = {0x7A, 0};
+         }},
+        {L"AMPM", L"Font", L"2 ; bold", [](Settings& s) { s.fontStyle = 2; }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fake::SetProfileValue(kIni, c.section, c.key, c.text);
+        EXPECT_TRUE(EnsureSettingsReady());
+        Settings expected;
+        c.expect(expected);
+        std::wstring key = std::wstring(c.section) + L"." + c.key + L"=" + c.text;
+        EXPECT_EQ(Describe(settings), Describe(expected)) << std::string(key.begin(), key.end());
+    }
+}
+
+TEST_F(SettingsFile, LabelsFollowAFormatShowingTheHalfUnlessWritten)
+{
+    struct Case {
+        const wchar_t* format;  // null: not written
+        const wchar_t* labels;  // null: not written
+        int32_t expected;
+    } const cases[] = {
+        {nullptr, nullptr, 2},
+        {L"h:mm", nullptr, 2},
+        {L"h:mm tt", nullptr, 0},
+        {L"h:mm t", nullptr, 0},
+        {L"%I:%M %p", nullptr, 0},
+        {L"h:mm 'tt'", nullptr, 2},
+        {L"h:mm tt", L"2", 2},
+        {L"h:mm tt", L"1", 1},
+        {L"h:mm tt", L"", 0},
+        {L"h:mm tt", L"many", 0},
+        {L"h:mm tt ; note", nullptr, 0},
+        // A format that is not used leaves the labels at their usual default.
+        {L"h:mm:ss tt", nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.format)
+            fake::SetProfileValue(kIni, L"Clock", L"Format", c.format);
+        if (c.labels)
+            fake::SetProfileValue(kIni, L"AMPM", L"Labels", c.labels);
+        EnsureSettingsReady();
+        const std::wstring what =
+            std::wstring(c.format ? c.format : L"-") + L" / " + (c.labels ? c.labels : L"-");
+        EXPECT_EQ(settings.labels, c.expected) << std::string(what.begin(), what.end());
+    }
 }
 
 TEST_F(SettingsFile, NoFileKeepsDefaultsAndCountsAsReady)
