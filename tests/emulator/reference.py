@@ -29,23 +29,34 @@ class Layout:
     colour_mode: int = 0
 
 
+# strftime's codes the clock knows, after the '%': each the Windows code it reads as.
+PERCENT_CODES = {"I": "hh", "l": "h", "-I": "h", "H": "HH", "k": "H", "-H": "H", "M": "mm",
+                 "p": "tt"}
+
+
 def clock_text(hours, minutes, layout=Layout()):
-    """The clock's text in the layout's format: h and hh the 12-hour hour, m and mm the
-    minutes ("%d" and "%02d"), t and tt the half's text, a longer run of one letter as two;
-    quoted text and a character after a backslash as written. Cut to the 31 characters
-    the game's 32-byte buffer holds."""
+    """The clock's text in the layout's format: h and hh the 12-hour hour, H and HH the hour as
+    the game gives it, m and mm the minutes ("%d" and "%02d"), t and tt the half's text, a
+    longer run of one letter as two; strftime's %I %l %-I %H %k %-H %M %p as those, and %% a
+    per cent sign; quoted text and a character after a backslash as written. Cut to the 31
+    characters the game's 32-byte buffer holds. (A format the plugin refuses never gets here:
+    the layout then holds the default.)"""
     hour = abs(hours) % 12 * (1 if hours >= 0 else -1) or 12
     half = layout.pm_text if hours >= 12 else layout.am_text
-    values = {"h": (f"{hour}", f"{hour:02d}"), "m": (f"{minutes}", f"{minutes:02d}"),
-              "t": (half[0], half)}
+    values = {"h": (f"{hour}", f"{hour:02d}"), "H": (f"{hours}", f"{hours:02d}"),
+              "m": (f"{minutes}", f"{minutes:02d}"), "t": (half[0], half)}
     text, at, fmt = "", 0, layout.format
     while at < len(fmt):
         c = fmt[at]
+        code = next((code for code in PERCENT_CODES if fmt.startswith("%" + code, at)), None)
         if c in "'\"":
             close = fmt.index(c, at + 1)
             text, at = text + fmt[at + 1:close], close + 1
-        elif c == "\\" and at + 1 < len(fmt):
+        elif (c == "\\" and at + 1 < len(fmt)) or fmt.startswith("%%", at):
             text, at = text + fmt[at + 1], at + 2
+        elif c == "%" and code is not None:
+            windows = PERCENT_CODES[code]
+            text, at = text + values[windows[0]][len(windows) > 1], at + 1 + len(code)
         elif c in values:
             run = len(fmt[at:]) - len(fmt[at:].lstrip(c))
             text, at = text + values[c][run > 1], at + run

@@ -201,6 +201,20 @@ PLAYERS_CLOCKS = [
     # Not usable: the defaults stand.
     pytest.param("[Clock]\nFormat='hh:mm\n[AMPM]\nAMText=morning!\n", Layout(),
                  [(9, 5)], (255,) * 4, id="unterminated quote, text too long"),
+    # Formats as players bring them from other clocks, at four times of day.
+    *(pytest.param(ini, layout, [(0, 5), (9, 5), (12, 30), (23, 59)], (255,) * 4, id=name)
+      for name, ini, layout in [
+          ("HH:mm", "[Clock]\nFormat=HH:mm\n", Layout(format="HH:mm")),
+          ("%H:%M", "[Clock]\nFormat=%H:%M\n", Layout(format="%H:%M")),
+          ("%I:%M %p", "[Clock]\nFormat=%I:%M %p\n", Layout(format="%I:%M %p", labels=0)),
+          ("h:mm:ss refused", "[Clock]\nFormat=h:mm:ss\n", Layout()),
+          ("hh:mm AM/PM", "[Clock]\nFormat=hh:mm AM/PM\n", Layout(format="hh:mm AM/PM")),
+          ("h:mm ; note", "[Clock]\nFormat=h:mm ; short\n", Layout(format="h:mm")),
+          ("h:mm tt, Labels unwritten", "[Clock]\nFormat=h:mm tt\n",
+           Layout(format="h:mm tt", labels=0)),
+          ("h:mm tt, Labels=2", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=2\n",
+           Layout(format="h:mm tt")),
+      ]),
 ]
 
 

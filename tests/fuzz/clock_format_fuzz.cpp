@@ -1,6 +1,7 @@
 // The clock format and the label texts as any player may write them, compiled and then
 // written for the most extreme values the game may pass, into a 32-byte buffer whose next
-// byte is unmapped: the text is always terminated, printable ASCII and within the buffer.
+// byte is unmapped: the text is always terminated, printable ASCII and within the buffer. A
+// note cut off after the format is one: a ';' outside quotes after a space or a tab.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -71,6 +72,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int32_t fuzzed[2] = {9, 5};
     memcpy(fuzzed, data,
            static_cast<size_t>(end - data) < sizeof fuzzed ? end - data : sizeof fuzzed);
+
+    // The value as the reader returns it, up to its first NUL.
+    const std::wstring value = formatText.c_str();
+    const size_t length = FormatValueLength(value.c_str());
+    if (length > value.size())
+        abort();
+    if (length < value.size()) {
+        size_t note = length;
+        while (note < value.size() && (value[note] == L' ' || value[note] == L'\t'))
+            ++note;
+        if (note == length)
+            abort();  // a note follows a space or a tab
+        if (note >= value.size() || value[note] != L';')
+            abort();  // only a ';' starts a note
+        // Outside quotes: what stands before the note leaves no quote open.
+        ClockFormat alone;
+        if (CompileClockFormat(value.substr(0, length).c_str(), alone) == TextProblem::kOpenQuote)
+            abort();
+    }
 
     const ClockFormat before;
     ClockFormat format;

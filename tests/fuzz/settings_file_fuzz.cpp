@@ -1,12 +1,14 @@
 // A whole settings file of any bytes (a byte order mark, UTF-16, NUL, long lines, thousands of
 // sections), read through the plugin's own load path as Windows' profile reader and as Wine's
 // read it: never a crash, every number within its row's range, every text one the plugin can
-// use, and a clock drawn with the result.
+// use, labels that follow a format showing AM or PM unless the file names Labels, and a clock
+// drawn with the result, then again after a press of the switch key.
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "fake_windows.h"
@@ -62,6 +64,29 @@ bool IsKnownKey(const HotKey& key)
            (k != 0 || key.modifiers == 0);
 }
 
+// Whether the bytes could name the Labels key anywhere, in any case and either encoding: if
+// not, the plugin cannot have read it.
+bool MayNameLabels(const std::string& file)
+{
+    std::string lower;
+    for (const char c : file) {
+        if (c != '\0')
+            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return lower.find("labels") != std::string::npos;
+}
+
+void HoldKey(const HotKey& key)
+{
+    fake::keysDown = {key.virtualKey};
+    if (key.modifiers & kModifierCtrl)
+        fake::keysDown.insert(VK_CONTROL);
+    if (key.modifiers & kModifierShift)
+        fake::keysDown.insert(VK_SHIFT);
+    if (key.modifiers & kModifierAlt)
+        fake::keysDown.insert(VK_MENU);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -83,16 +108,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(value >= row.low && value <= row.high, "outside its range", row.section, row.key);
         }
         Check(IsFormat(settings.clockFormat), "not a compiled format", L"Clock", L"Format");
+        Check(IsFormat(settings.switchFormat), "not a compiled format", L"Clock",
+              L"SwitchFormat");
+        Check(!ShowsHalf(settings.clockFormat.steps) || settings.labels == 0 ||
+                  MayNameLabels(file),
+              "labels beside a clock showing AM or PM, though the file has no Labels", L"AMPM",
+              L"Labels");
         Check(IsLabelText(settings.amText), "not a label text", L"AMPM", L"AMText");
         Check(IsLabelText(settings.pmText), "not a label text", L"AMPM", L"PMText");
         Check(IsKnownKey(settings.reloadKey), "not a key", L"Plugin", L"ReloadKey");
+        Check(IsKnownKey(settings.switchKey), "not a key", L"Plugin", L"SwitchKey");
 
-        // One clock with these settings, as the game draws it.
-        CaptureScale(1.0f, 1.0f);
-        char buffer[kClockBufferSize];
-        FormatClockText(buffer, "%02d:%02d", 14, 5);
-        CaptureColor({250, 210, 40, 200});
-        DrawClockHook(600.0f, 40.0f, buffer);
+        // One clock with these settings, as the game draws it; then one with the switch key
+        // down, which switches unless it is no key or a press of the reload key too.
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1)
+                HoldKey(settings.switchKey);
+            CaptureScale(1.0f, 1.0f);
+            char buffer[kClockBufferSize];
+            FormatClockText(buffer, "%02d:%02d", 14, 5);
+            CaptureColor({250, 210, 40, 200});
+            DrawClockHook(600.0f, 40.0f, buffer);
+        }
+        const bool switches = settings.switchKey.virtualKey != 0 &&
+                              !PressesOverlap(settings.switchKey, settings.reloadKey);
+        Check(clockState.switched == switches, "the switch key did not switch as it should",
+              L"Plugin", L"SwitchKey");
     }
     // What the doubles hold is freed within the run: the fuzzer looks for leaks, slowly, after
     // every run that ends with memory not freed.

@@ -184,6 +184,40 @@ def test_reload_key_named_in_the_file(host, plugins, reload_key, keys, fonts):
     assert fonts_drawn(run) == fonts
 
 
+def clocks_drawn(run):
+    """Each draw's clock text, its label font, and how many labels it drew beside the clock."""
+    drawn = []
+    for calls, _ in run.draws:
+        text = next(call[3] for call in calls if call[0] == "Print")
+        font = next(call[1] for call in calls if call[0] == "SetFontStyle")
+        drawn.append((text, font, sum(call[0] == "Measure" for call in calls)))
+    return drawn
+
+
+F10 = "79"
+
+
+@pytest.mark.parametrize("switch_key, steps, clocks", [
+    # Press, hold, release; a reload in between keeps the choice; press again.
+    pytest.param("F10", [f"key down {F10}", "draw", "draw", f"key up {F10}", "draw",
+                         "copy", "key down", "draw", "key up", "draw",
+                         f"key down {F10}", "draw", f"key up {F10}"],
+                 [("2:05", 1, 2), ("14:05", 1, 0), ("14:05", 1, 0), ("14:05", 1, 0),
+                  ("14:05", 2, 0), ("14:05", 2, 0), ("2:05", 2, 2)], id="F10"),
+    # The same key as the reload key: a press only reloads.
+    pytest.param("F9", ["copy", "key down", "draw", "key up", "draw"],
+                 [("2:05", 1, 2), ("2:05", 2, 2), ("2:05", 2, 2)], id="the reload key"),
+])
+def test_switch_key_through_real_presses(host, plugins, switch_key, steps, clocks):
+    folder = plugins[0]()
+    ini = KEY_ONLY + f"SwitchKey={switch_key}\n[Clock]\nFormat=h:mm\n[AMPM]\nFont="
+    settings_files(folder, {"halvdag.ini": (ini + "1\n", 120), "preset.ini": (ini + "2\n", 60)})
+    commands = [draw_command(14, 5) if step == "draw" else copy(folder, "preset.ini")
+                if step == "copy" else step for step in steps]
+    run = host.run(load(folder), draw_command(14, 5), *commands)
+    assert clocks_drawn(run) == clocks
+
+
 def test_saved_file_shows_without_a_key_press(host, plugins):
     folder = plugins[0]()
     settings_files(folder, {"halvdag.ini": ("[AMPM]\nFont=1\n", 120),
