@@ -46,19 +46,17 @@ pictures: all
 	@scripts/install-deps.sh tools
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 09:05 -o docs/clock-morning.svg
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 14:05 -o docs/clock-afternoon.svg
-	@# What some settings do, against the shipped file: each picture's name, then the keys it
-	@# changes (a key's first line in the file, so MoveRight is [Clock] MoveRight).
+	@# What some settings do, against the shipped file: each picture's name, then what it
+	@# changes, as the tool's own options.
 	@set -e; example() { \
-	    name=$$1; shift; cp package/halvdag.ini build/example.ini; \
-	    for change in "$$@"; do \
-	        key=$${change%%=*}; sed -i "0,/^$$key=/s/^$$key=.*/$$change/" build/example.ini; \
-	    done; \
-	    /usr/bin/python3 tools/render_clock.py --ini build/example.ini --time 14:05 -o docs/examples/clock-$$name.svg; \
+	    name=$$1; shift; \
+	    /usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 14:05 "$$@" -o docs/examples/clock-$$name.svg; \
 	}; \
-	example move-right0 "MoveRight=0"; example move-right-40 "MoveRight=-40"; \
-	example font0 "Font=0"; example font2 "Font=2"; \
-	example format-h-mm-tt-no-labels "Format=h:mm tt" "Labels=0"; \
-	example format-h-mm-one-label "Format=h:mm" "Labels=1"
+	example move-right0 --set "[Clock] MoveRight=0"; example move-right-40 --set "[Clock] MoveRight=-40"; \
+	example font0 --set "[AMPM] Font=0"; example font2 --set "[AMPM] Font=2"; \
+	example format-h-mm-tt-no-labels --set "[Clock] Format=h:mm tt" --set "[AMPM] Labels=0"; \
+	example format-h-mm-one-label --set "[Clock] Format=h:mm" --set "[AMPM] Labels=1"; \
+	example switched --switched
 
 render-clock: all
 	@scripts/install-deps.sh tools

@@ -11,14 +11,15 @@ measures, and a legend under the picture says which style each text was printed 
     cp package/halvdag.ini ~/halvdag-mine.ini     # then change it as you like
     make render-clock ARGS="--ini ~/halvdag-mine.ini --time 14:05"
 
-writes build/clock.svg; -o names another file. (Or, once make has installed what it needs,
+writes build/clock.svg; -o names another file. --set "[AMPM] Labels=1" changes one key of the
+file for this picture (as often as needed), and --switched draws the clock as it looks after a
+press of [Plugin] SwitchKey. (Or, once make has installed what it needs,
 /usr/bin/python3 tools/render_clock.py ...)
 """
 
 import argparse
 import os
 import re
-import shutil
 import sys
 import tempfile
 from html import escape
@@ -29,6 +30,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "emulator"))
 try:
     from game import CHARACTER_ADVANCE, Game  # noqa: E402
     from win32 import EmulationError, LoadError  # noqa: E402
+    from windows_api import profile_value  # noqa: E402
     import pefile  # noqa: E402
 except ModuleNotFoundError as missing:
     sys.exit(f"render_clock.py: error: {missing.name} is not installed; "
@@ -71,14 +73,69 @@ def style_of(number):
     return f"{STYLES[0][0]}, as for style 0", STYLES[0][1]
 
 
-def frame_calls(dll, ini, hours, minutes, scale, colour):
+UTF8_MARK = b"\xef\xbb\xbf"
+# The key --switched presses, named in the copy of the file as the switch key; another when
+# the reload key is this one, as a press of both would only reload.
+SWITCH_KEYS = (("F24", 0x87), ("F23", 0x86))
+
+
+def with_key_set(text, section, key, value):
+    """The settings text with `key` of the first [section] set to `value`: the key's first line
+    there changed, or a line added at the end of the section, or the section added."""
+    lines = text.split("\n")
+    header = next((i for i, line in enumerate(lines)
+                   if line.strip().lower() == f"[{section.lower()}]"), None)
+    if header is None:
+        return text.rstrip("\r\n") + f"\n[{section}]\n{key}={value}\n"
+    end = next((i for i in range(header + 1, len(lines)) if lines[i].strip().startswith("[")),
+               len(lines))
+    for i in range(header + 1, end):
+        name, equals, _ = lines[i].partition("=")
+        if equals and name.strip().lower() == key.lower():
+            lines[i] = f"{key}={value}\r" if lines[i].endswith("\r") else f"{key}={value}"
+            return "\n".join(lines)
+    while end > header + 1 and not lines[end - 1].strip():
+        end -= 1
+    lines.insert(end, f"{key}={value}")
+    return "\n".join(lines)
+
+
+def settings_bytes(ini, changes, switched):
+    """The file the plugin reads for this picture: the player's (or none), with --set's
+    changes, and for --switched a switch key of the tool's own."""
+    data = open(ini, "rb").read() if ini else b""
+    mark = data.startswith(UTF8_MARK)
+    text = data[len(UTF8_MARK) if mark else 0:].decode("cp1252", "replace")
+    for section, key, value in changes:
+        text = with_key_set(text, section, key, value)
+    switch_key = None
+    if switched:
+        reload_key = (profile_value(text.encode("cp1252", "replace"), "Plugin", "ReloadKey") or
+                      "F9").split(";")[0].split("+")[-1].strip().upper()
+        switch_key = next(key for key in SWITCH_KEYS if key[0] != reload_key)
+        text = with_key_set(text, "Plugin", "SwitchKey", switch_key[0])
+    return (UTF8_MARK if mark else b"") + text.encode("cp1252", "replace"), switch_key
+
+
+def header_behind_mark(data):
+    """The section header a UTF-8 byte order mark stands before, or None: Windows' profile
+    reader then loses that section, Wine's reads it."""
+    if not data.startswith(UTF8_MARK):
+        return None
+    first = data[len(UTF8_MARK):].split(b"\n", 1)[0].strip()
+    return first.decode("cp1252", "replace") if first.startswith(b"[") else None
+
+
+def frame_calls(dll, data, hours, minutes, scale, colour, switch_key=None, wine=False):
     with tempfile.TemporaryDirectory() as folder:
-        if ini:
-            shutil.copy(ini, os.path.join(folder, "halvdag.ini"))
+        with open(os.path.join(folder, "halvdag.ini"), "wb") as file:
+            file.write(data)
         game = Game()
+        game.windows.wine = wine
         game.windows.mounts[SCRIPTS] = folder
         game.load_plugin(dll, SCRIPTS + "\\halvdag.dll")
-        return game.frame(hours, minutes, (scale, scale), colour, (GAME_X, GAME_Y))
+        keys = (switch_key[1],) if switch_key else ()
+        return game.frame(hours, minutes, (scale, scale), colour, (GAME_X, GAME_Y), keys=keys)
 
 
 def texts(calls):
@@ -183,6 +240,15 @@ def clock_colour(text):
     return tuple(int(part) for part in parts) + ((255,) if len(parts) == 3 else ())
 
 
+def key_change(text):
+    """[Section] Key=value, for argparse."""
+    match = re.fullmatch(r"\s*\[\s*(\w+)\s*\]\s*(\w+)\s*=(.*)", text)
+    if not match:
+        raise argparse.ArgumentTypeError(
+            f"{text!r} is not a key to set: give \"[Section] Key=value\", as \"[AMPM] Labels=1\"")
+    return match.group(1), match.group(2), match.group(3).strip()
+
+
 def parse_options(arguments):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
                                      formatter_class=argparse.ArgumentDefaultsHelpFormatter)
@@ -194,6 +260,14 @@ def parse_options(arguments):
     parser.add_argument("--scale", type=float, default=1.0, help="the game's clock scale")
     parser.add_argument("--colour", type=clock_colour, default="255,255,255,255",
                         help="the game's clock colour, R,G,B or R,G,B,A (for [AMPM] ColourMode)")
+    parser.add_argument("--set", type=key_change, action="append", default=[],
+                        metavar='"[SECTION] KEY=VALUE"',
+                        help="set one key of the settings file for this picture; repeatable")
+    parser.add_argument("--switched", action="store_true",
+                        help="draw the clock as after a press of [Plugin] SwitchKey")
+    parser.add_argument("--wine", action="store_true",
+                        help="read the file as the plugin does under Wine, where that differs "
+                             "from Windows")
     parser.add_argument("-o", "--output", default=DEFAULT_OUTPUT, help="the SVG file to write")
     # "--time -1:30" would be read as a second option: keep the value with its option, so that
     # it gets the same clear message as any other bad time.
@@ -233,15 +307,23 @@ def parse_options(arguments):
 def main(arguments=None):
     parser, options = parse_options(sys.argv[1:] if arguments is None else arguments)
     hours, minutes = options.time
+    data, switch_key = settings_bytes(options.ini, options.set, options.switched)
+    hidden = header_behind_mark(data)
+    if hidden:
+        print(f"note: the file starts with a UTF-8 byte order mark before {hidden}. "
+              + (f"As under Wine, the plugin reads {hidden}; on Windows it would not."
+                 if options.wine else
+                 f"As on Windows, the plugin does not read {hidden} or its keys; under Wine "
+                 f"it would (--wine draws that)."))
     try:
-        calls = frame_calls(options.dll, options.ini, hours, minutes, options.scale,
-                            options.colour)
+        calls = frame_calls(options.dll, data, hours, minutes, options.scale, options.colour,
+                            switch_key, options.wine)
     except (LoadError, EmulationError) as error:
         parser.error(f"{options.dll} could not be run as the plugin: {error}")
     if not any(call[0] == "Print" for call in calls):
         parser.error(f"{options.dll} drew nothing: is it halvdag.dll?")
-    picture = svg(calls, f"The game's clock at {hours:02d}:{minutes:02d} with halvdag",
-                  options.scale)
+    picture = svg(calls, f"The game's clock at {hours:02d}:{minutes:02d} with halvdag"
+                  + (", switched" if options.switched else ""), options.scale)
     try:
         with open(options.output, "w") as file:
             file.write(picture)

@@ -251,7 +251,7 @@ void AddNotesAcrossKeys(std::vector<KeyLine>& table, const std::vector<IniLine>&
     KeyLine* switchFormat = Find(table, "[Clock] SwitchFormat");
     if (used.switchKey.virtualKey != 0)
         switchFormat->details += FormatPreview(used.switchFormat, used);
-    else if (ReadLine(lines, L"Clock", L"SwitchFormat") != nullptr)
+    else if (!switchFormat->isDefault)
         switchFormat->notes.push_back(
             "only shown after a press of [Plugin] SwitchKey, which is not set: set it too "
             "(SwitchKey=F10)");

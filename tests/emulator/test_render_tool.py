@@ -124,6 +124,17 @@ def test_each_label_font_style_is_drawn_as_the_legend_says(dll_path, tmp_path):
     pytest.param("[AMPM]\nColourMode=1\n", ["--colour", "250,210,40"],
                  {"02:05": "rgb(250,210,40)", "PM": "rgb(250,210,40)", "AM": "rgb(68,57,10)"},
                  id="labels in the clock's colour"),
+    # Any key set for one picture: changed where the file has it, added where it has not.
+    pytest.param("[Clock]\nFormat=hh:mm\n[AMPM]\n;Labels=2\nSize=0.5\n",
+                 ["--set", "[Clock] Format=h:mm tt"], {"2:05 PM": "rgb(255,255,255)"},
+                 id="--set a format showing the half, labels left out"),
+    pytest.param("[AMPM]\n;Labels=2\n", ["--set", "[ampm] Labels = 1", "--set", "[Extra] X=1"],
+                 {"02:05": "rgb(255,255,255)", "PM": "rgb(255,255,255)"}, id="--set one label"),
+    # The look after a press of the switch key: the game's own clock unless the file says.
+    pytest.param("[Clock]\nFormat=h:mm\n", ["--switched"], {"14:05": "rgb(255,255,255)"},
+                 id="--switched"),
+    pytest.param("[Clock]\nSwitchFormat=H:mm 'h'\n[Plugin]\nReloadKey=Ctrl+F24\n", ["--switched"],
+                 {"14:05 h": "rgb(255,255,255)"}, id="--switched, with the reload key on F24"),
 ])
 def test_draws_the_clock_as_the_player_writes_it(dll_path, tmp_path, settings, arguments, fills):
     picture = render(dll_path, tmp_path, settings, *arguments)
@@ -131,6 +142,26 @@ def test_draws_the_clock_as_the_player_writes_it(dll_path, tmp_path, settings, a
              for element in ElementTree.fromstring(picture).iter(SVG + "text")
              if element.get("class") != "legend"}
     assert texts == fills
+
+
+def test_says_which_system_it_draws_where_windows_and_wine_differ(dll_path, tmp_path):
+    """A byte order mark before the first section: Windows' profile reader loses that section,
+    Wine's reads it. The tool draws Windows' way and says so, or Wine's with --wine."""
+    ini, output = tmp_path / "mine.ini", tmp_path / "clock.svg"
+    ini.write_bytes(b"\xef\xbb\xbf[Clock]\r\nFormat=h:mm\r\n")
+    clocks = []
+    for wine in (False, True):
+        result = run_tool("--dll", dll_path, "--ini", str(ini), "-o", str(output),
+                          *(["--wine"] if wine else []))
+        assert result.returncode == 0, result.stderr
+        clocks.append((result.stdout.splitlines()[0], drawn(output.read_text(), "2:05" if wine
+                                                               else "02:05").text))
+    assert clocks == [
+        ("note: the file starts with a UTF-8 byte order mark before [Clock]. As on Windows, the "
+         "plugin does not read [Clock] or its keys; under Wine it would (--wine draws that).",
+         "02:05"),
+        ("note: the file starts with a UTF-8 byte order mark before [Clock]. As under Wine, the "
+         "plugin reads [Clock]; on Windows it would not.", "2:05")]
 
 
 BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
@@ -156,6 +187,8 @@ BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
     pytest.param(["--scale", "-1"], "--scale -1.0: give a positive number", id="negative scale"),
     pytest.param(["--colour", "255,0"], "'255,0' is not a colour", id="colour of two parts"),
     pytest.param(["--colour", "300,0,0"], "'300,0,0' is not a colour", id="colour above 255"),
+    pytest.param(["--set", "Labels=1"], "'Labels=1' is not a key to set: give \"[Section] Key=value\"",
+                 id="--set without a section"),
 ])
 def test_bad_input_gives_one_clear_error(dll_path, tmp_path, arguments, message):
     (tmp_path / "folder").mkdir()
@@ -174,7 +207,8 @@ def test_bad_input_gives_one_clear_error(dll_path, tmp_path, arguments, message)
 
 def test_help_explains_every_option_and_its_default():
     text = run_tool("--help", cwd=ROOT).stdout
-    for option in ("--dll", "--ini", "--time", "--scale", "--colour", "--output"):
+    for option in ("--dll", "--ini", "--time", "--scale", "--colour", "--set", "--switched",
+                   "--wine", "--output"):
         assert option in text
     assert "(default: 14:05)" in text and "(default: build/clock.svg)" in text
 

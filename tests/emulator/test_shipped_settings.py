@@ -27,14 +27,16 @@ KEYS = {
     ("AMPM", "OutlineMode"): "outline_mode",
     ("AMPM", "DuplicateSpacingX"): "duplicate_spacing_x",
     ("AMPM", "DuplicateSpacingY"): "duplicate_spacing_y",
-    ("AMPM", "Labels"): "labels",
     ("AMPM", "ColourMode"): "colour_mode",
 }
+# Left out, so that it follows the format: the shipped file names it only in a comment.
+FOLLOWS_THE_FORMAT = ("AMPM", "Labels")
 # The keys that hold text, with the field they set; and the keys that do not change the
 # picture, with their defaults.
 TEXT_KEYS = {("Clock", "Format"): "format", ("AMPM", "AMText"): "am_text",
              ("AMPM", "PMText"): "pm_text"}
-PLUGIN_KEYS = {("Plugin", "ReloadKey"): "F9", ("Plugin", "ReloadOnSave"): "1"}
+PLUGIN_KEYS = {("Clock", "SwitchFormat"): "HH:mm", ("Plugin", "ReloadKey"): "F9",
+               ("Plugin", "ReloadOnSave"): "1", ("Plugin", "SwitchKey"): "None"}
 
 
 def shipped_bytes():
@@ -53,6 +55,8 @@ def test_shipped_file_sets_every_key_to_its_default():
         assert profile_value(data, section, key) == getattr(defaults, field), f"[{section}] {key}"
     for (section, key), default in PLUGIN_KEYS.items():
         assert profile_value(data, section, key) == default, f"[{section}] {key}"
+    assert profile_value(data, *FOLLOWS_THE_FORMAT) is None
+    assert f";{FOLLOWS_THE_FORMAT[1]}=2" in data.decode().splitlines()
     assigned = [line for line in data.decode().splitlines() if re.match(r"\s*[^;\[\s].*=", line)]
     assert len(assigned) == len(KEYS) + len(TEXT_KEYS) + len(PLUGIN_KEYS)
 
