@@ -243,10 +243,12 @@ void AddNotesAcrossKeys(std::vector<KeyLine>& table, const std::vector<IniLine>&
             "Labels=0");
 
     KeyLine* switchKey = Find(table, "[Plugin] SwitchKey");
-    if (PressesOverlap(used.switchKey, used.reloadKey))
+    if (PressesOverlap(used.switchKey, used.reloadKey)) {
+        switchKey->used = "None";  // as the plugin drops it
         switchKey->notes.push_back("a press of it is also one of ReloadKey (" +
                                    KeyName(used.reloadKey) +
                                    "), which wins: it only reloads. Pick another key");
+    }
 
     KeyLine* switchFormat = Find(table, "[Clock] SwitchFormat");
     if (used.switchKey.virtualKey != 0)

@@ -11,16 +11,19 @@ struct CapturedTextState {
     Rgba color = {255, 255, 255, 255};
 };
 
-// The settings file as the plugin last saw it: its last-write time and size, or that it was
-// not there.
+// The settings file as the plugin last saw it: its last-write time and size, each as the two
+// 32-bit halves Windows gives (only ever compared, and so kept to the 4-byte alignment the
+// game's stack has), or that it was not there.
 struct FileStamp {
     bool exists = false;
-    uint64_t lastWrite = 0;
-    uint64_t size = 0;
+    uint32_t lastWrite[2] = {};
+    uint32_t size[2] = {};
 
     bool operator==(const FileStamp& other) const
     {
-        return exists == other.exists && lastWrite == other.lastWrite && size == other.size;
+        return exists == other.exists && lastWrite[0] == other.lastWrite[0] &&
+               lastWrite[1] == other.lastWrite[1] && size[0] == other.size[0] &&
+               size[1] == other.size[1];
     }
 };
 

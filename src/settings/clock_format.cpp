@@ -244,20 +244,14 @@ TextProblem ReadLabelText(const wchar_t* text, LabelText& label)
     return TextProblem::kNone;
 }
 
-int32_t WriteClockText(const ClockFormat& format, int32_t hours, int32_t minutes,
-                       const LabelText& half, char* buffer)
+namespace {
+
+// For a format whose longest text could overflow the game's buffer: written where that fits,
+// then cut to the buffer. Kept apart, so that the usual formats' frame pays nothing for it.
+[[gnu::noinline, gnu::cold]] int32_t WriteClockTextCut(const ClockFormat& format,
+                                                       const int32_t (&values)[3],
+                                                       const LabelText& half, char* buffer)
 {
-    int32_t hour = hours % 12;
-    if (hour == 0)
-        hour = 12;
-    const int32_t values[3] = {hour, hours, minutes};
-    // Straight into the game's buffer when no values can overflow it, as with every usual
-    // format; otherwise first where the longest text fits, then cut to the buffer.
-    if (format.longest < kClockBufferSize) {
-        char* const end = WriteSteps(format, values, half, buffer);
-        *end = '\0';
-        return static_cast<int32_t>(end - buffer);
-    }
     char text[kFormatMaxLength * kLongestNumber];
     size_t length = static_cast<size_t>(WriteSteps(format, values, half, text) - text);
     if (length > kClockBufferSize - 1)
@@ -266,4 +260,29 @@ int32_t WriteClockText(const ClockFormat& format, int32_t hours, int32_t minutes
         buffer[i] = text[i];
     buffer[length] = '\0';
     return static_cast<int32_t>(length);
+}
+
+}  // namespace
+
+int32_t WriteClockText(const ClockFormat& format, int32_t hours, int32_t minutes,
+                       const LabelText& half, char* buffer)
+{
+    // The 12-hour clock's hour, 12 for noon and midnight. The game's afternoon needs no
+    // division; any other value is taken as "%" takes it.
+    int32_t hour = hours;
+    if (hour > 12 && hour <= 24) {
+        hour -= 12;
+    } else if (hour < 1 || hour > 12) {
+        hour %= 12;
+        if (hour == 0)
+            hour = 12;
+    }
+    const int32_t values[3] = {hour, hours, minutes};
+    // Straight into the game's buffer when no values can overflow it, as with every usual
+    // format.
+    if (format.longest >= kClockBufferSize)
+        return WriteClockTextCut(format, values, half, buffer);
+    char* const end = WriteSteps(format, values, half, buffer);
+    *end = '\0';
+    return static_cast<int32_t>(end - buffer);
 }

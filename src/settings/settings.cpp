@@ -189,6 +189,9 @@ void LoadSettings()
         ReadSettingText(clockState.settingsPath, row.section, row.key, text);
         StoreTextSetting(settings, row, text);
     }
+    // A press of the switch key that is also one of the reload key only reloads.
+    if (PressesOverlap(settings.switchKey, settings.reloadKey))
+        settings.switchKey = HotKey{};
     for (const SettingRow& row : kSettingRows) {
         StoreSetting(settings, row,
                      ReadFloatSetting(row.section, row.key, DefaultValue(row, settings)));

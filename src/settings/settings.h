@@ -108,5 +108,6 @@ void TextValue(const TextSettingRow& row, const wchar_t* text, wchar_t (&value)[
 TextProblem StoreTextSetting(Settings& target, const TextSettingRow& row, const wchar_t* text);
 
 // Reads every key again from the settings file, clamping each value to its range: the text keys
-// first, on which some defaults depend.
+// first, on which some defaults depend. A switch key whose press is also one of the reload key
+// is dropped: the reload key wins.
 void LoadSettings();

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "render/clock_state.h"
-#include "settings/key_name.h"
 #include "settings/settings.h"
 
 namespace {
@@ -43,9 +42,10 @@ FileStamp StampOf(const wchar_t* path)
     if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))
         return stamp;
     stamp.exists = true;
-    stamp.lastWrite = static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
-                      data.ftLastWriteTime.dwLowDateTime;
-    stamp.size = static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    stamp.lastWrite[0] = data.ftLastWriteTime.dwLowDateTime;
+    stamp.lastWrite[1] = data.ftLastWriteTime.dwHighDateTime;
+    stamp.size[0] = data.nFileSizeLow;
+    stamp.size[1] = data.nFileSizeHigh;
     return stamp;
 }
 
@@ -54,8 +54,9 @@ bool IsDown(int virtualKey)
     return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
 }
 
-// Left or right, as the player may hold either.
-uint8_t HeldModifiers()
+// Left or right, as the player may hold either. Asked only while a key is down, and out of line,
+// so that a frame with the keys up needs no room for it.
+[[gnu::noinline]] uint8_t HeldModifiers()
 {
     return (IsDown(VK_CONTROL) ? kModifierCtrl : 0) | (IsDown(VK_SHIFT) ? kModifierShift : 0) |
            (IsDown(VK_MENU) ? kModifierAlt : 0);
@@ -75,23 +76,38 @@ bool FreshPress(const HotKey& key, bool& wasDown)
     return fresh;
 }
 
-bool SwitchKeyUsable()
-{
-    return settings.switchKey.virtualKey != 0 &&
-           !PressesOverlap(settings.switchKey, settings.reloadKey);
-}
-
 // The one way the file is read, on the first draw, the reload key and a save alike: every key
 // again. Stamped before reading, so that a save landing during the read shows as a change at
-// the next look. The switched look stays, but only while a key can switch back.
-void ReloadSettings()
+// the next look. The switched look stays, but only while a key can switch back. Out of line,
+// as it runs only on a press or a save, so that the frames in between pay nothing for it.
+[[gnu::noinline]] void ReloadSettings()
 {
     clockState.loadedStamp = StampOf(clockState.settingsPath);
     clockState.changeSeen = false;
     clockState.lastLookTick = GetTickCount();
     LoadSettings();
-    if (!SwitchKeyUsable())
+    if (settings.switchKey.virtualKey == 0)
         clockState.switched = false;
+}
+
+// One look at the file, twice a second: kept out of the frame's short path, which then needs
+// no room for a file's time and size.
+[[gnu::noinline]] void LookAtSavedFile()
+{
+    const FileStamp stamp = StampOf(clockState.settingsPath);
+    // A file that has gone keeps the values until it is back: editors often save by writing a
+    // new file and renaming it over the old one.
+    if (!stamp.exists || stamp == clockState.loadedStamp) {
+        clockState.changeSeen = false;
+        return;
+    }
+    // Read only once two looks agree, so that a file still being written is not what stays.
+    if (clockState.changeSeen && stamp == clockState.changedStamp) {
+        ReloadSettings();
+        return;
+    }
+    clockState.changeSeen = true;
+    clockState.changedStamp = stamp;
 }
 
 }  // namespace
@@ -111,9 +127,9 @@ void PollReloadKey()
         ReloadSettings();
 }
 
-void PollSwitchKey()
+void SwitchOnFreshPress()
 {
-    if (SwitchKeyUsable() && FreshPress(settings.switchKey, clockState.switchKeyWasDown))
+    if (FreshPress(settings.switchKey, clockState.switchKeyWasDown))
         clockState.switched = !clockState.switched;
 }
 
@@ -126,21 +142,7 @@ void PollSavedFile()
     if (now - clockState.lastLookTick < kLookInterval)  // unsigned: right across the wrap too
         return;
     clockState.lastLookTick = now;
-
-    const FileStamp stamp = StampOf(clockState.settingsPath);
-    // A file that has gone keeps the values until it is back: editors often save by writing a
-    // new file and renaming it over the old one.
-    if (!stamp.exists || stamp == clockState.loadedStamp) {
-        clockState.changeSeen = false;
-        return;
-    }
-    // Read only once two looks agree, so that a file still being written is not what stays.
-    if (clockState.changeSeen && stamp == clockState.changedStamp) {
-        ReloadSettings();
-        return;
-    }
-    clockState.changeSeen = true;
-    clockState.changedStamp = stamp;
+    LookAtSavedFile();
 }
 
 void SettingsFrameStep()

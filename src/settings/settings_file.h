@@ -4,6 +4,7 @@
 #pragma once
 
 #include "render/clock_state.h"
+#include "settings/settings.h"
 
 // Called first thing on every clock draw: loads the settings once the path is known, then
 // polls the reload key and looks whether the file was saved.
@@ -25,8 +26,16 @@ inline bool EnsureSettingsReady()
 void PollReloadKey();
 
 // Switches between the player's clock and the second look on a fresh press of the switch key,
-// read as the reload key is; a press that is also one of the reload key only reloads.
-void PollSwitchKey();
+// read as the reload key is.
+[[gnu::noinline]] void SwitchOnFreshPress();
+
+// Polls the switch key, if one is set. Asks one byte while none is, so that the hook calling
+// it pays for nothing more on a frame without one.
+inline void PollSwitchKey()
+{
+    if (settings.switchKey.virtualKey != 0)
+        SwitchOnFreshPress();
+}
 
 // Reloads the settings once a save of the file has settled: at most two looks a second at its
 // time and size, never opening it, and a read only when two looks agree.

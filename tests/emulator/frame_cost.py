@@ -6,8 +6,9 @@ Loads the DLL into the emulated game, lets the first frames load the settings, t
 one frame with the reload key up, 16 ms after the one before (a game at 60 frames a second):
 instructions executed inside the DLL's image, calls into the game's text routines, heap
 allocations, settings file opens, looks at the settings file's time and size, and key-state
-queries. Every key of [Plugin] is at its default, so twice a second a frame also looks whether
-the file was saved: that frame is counted too. Exits 1 if a target is missed.
+queries. ReloadOnSave is at its default, so twice a second a frame also looks whether the file
+was saved: that frame is counted too. Each key the player sets is one query a frame. Exits 1 if
+a target is missed.
 """
 
 import os
@@ -21,14 +22,19 @@ from game import Game  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRIPTS = "C:\\Games\\Game\\scripts"
 
+F10 = 0x79
+SWITCH_KEY = "[Plugin]\nSwitchKey=F10\n"
+# (name, settings, instructions at most, key queries, keys pressed once before measuring)
 CASES = [
-    ("outline mode 0", "[AMPM]\nOutlineMode=0\nOutline=1\n", 500),
-    ("outline mode 2, outline 3", "[AMPM]\nOutlineMode=2\nOutline=3\n", 900),
-    ("h:mm tt, one label", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=1\n", 500),
+    ("outline mode 0", "[AMPM]\nOutlineMode=0\nOutline=1\n", 500, 1, ()),
+    ("outline mode 2, outline 3", "[AMPM]\nOutlineMode=2\nOutline=3\n", 900, 1, ()),
+    ("h:mm tt, one label", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=1\n", 500, 1, ()),
+    ("outline mode 0, SwitchKey set", "[AMPM]\nOutlineMode=0\n" + SWITCH_KEY, 500, 2, ()),
+    ("switched to HH:mm", SWITCH_KEY, 500, 2, (F10,)),
 ]
 
 
-def measure(dll_path, ini_text):
+def measure(dll_path, ini_text, pressed=()):
     """The cost of a steady frame and of a frame that looks at the file."""
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "halvdag.ini"), "w") as file:
@@ -36,8 +42,8 @@ def measure(dll_path, ini_text):
         game = Game()
         game.windows.mounts[SCRIPTS] = folder
         game.load_plugin(dll_path, SCRIPTS + "\\halvdag.dll")
-        for _ in range(2):  # settings load, then the first frame after it
-            game.frame(14, 5)
+        for keys in (pressed, ()):  # settings load, then the first frame after it
+            game.frame(14, 5, keys=keys)
         costs = []
         for elapsed in (16, 500):
             for key in game.process.counters:
@@ -53,18 +59,18 @@ def measure(dll_path, ini_text):
 def main():
     dll_path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "dist", "halvdag.dll")
     missed = []
-    print(f"{'one frame':40} {'instructions':>12} {'host calls':>10} {'allocations':>11} "
+    print(f"{'one frame':46} {'instructions':>12} {'host calls':>10} {'allocations':>11} "
           f"{'file opens':>10} {'looks':>5} {'key queries':>11}")
-    for name, ini_text, instruction_budget in CASES:
-        steady, looking = measure(dll_path, ini_text)
+    for name, ini_text, instruction_budget, key_queries, pressed in CASES:
+        steady, looking = measure(dll_path, ini_text, pressed)
         for label, cost, looks in ((name, steady, 0), (name + ", looks at file", looking, 1)):
-            print(f"{label:40} {cost['instructions in DLL']:>12} {cost['host calls']:>10} "
+            print(f"{label:46} {cost['instructions in DLL']:>12} {cost['host calls']:>10} "
                   f"{cost['heap allocations']:>11} {cost['file opens']:>10} "
                   f"{cost['attribute queries']:>5} {cost['key queries']:>11}")
             if cost["instructions in DLL"] > instruction_budget:
                 missed.append(f"{label}: over {instruction_budget} instructions")
-            if (cost["heap allocations"] or cost["file opens"] or cost["key queries"] != 1
-                    or cost["attribute queries"] != looks):
+            if (cost["heap allocations"] or cost["file opens"]
+                    or cost["key queries"] != key_queries or cost["attribute queries"] != looks):
                 missed.append(f"{label}: allocations, file opens, looks or key queries off target")
     for line in missed:
         print("MISSED:", line)

@@ -283,7 +283,8 @@ TEST(SettingsReport, WhatOneKeyMeansForAnother)
          "! only shown after a press of [Plugin] SwitchKey, which is not set: set it",
          1},
         {{{L"Plugin", L"SwitchKey", L"F9"}},
-         "! a press of it is also one of ReloadKey (F9), which wins: it only reloads.",
+         "[Plugin] SwitchKey         F9              None\n"
+         "    ! a press of it is also one of ReloadKey (F9), which wins: it only reloads.",
          1},
         {{{L"Plugin", L"SwitchKey", L"Ctrl+F9"}},
          "! a press of it is also one of ReloadKey (F9), which wins",
