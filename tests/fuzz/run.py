@@ -29,8 +29,8 @@ BUILD = os.path.join(ROOT, "build", "fuzz")
 DICTIONARY = os.path.join(HERE, "settings.dict")
 
 # Each target, the inputs make test gives it, the longest input worth trying, and its seeds in
-# tests/fuzz/seeds/. The runs are sized so that the whole step takes about a minute on two
-# cores.
+# tests/fuzz/seeds/. The runs are sized to 20 to 30 s of processor time in all, under half a
+# minute on two idle cores.
 TARGETS = {
     "parse_number": (1_500_000, 96, "parse_number"),
     "key_name": (1_000_000, 96, "key_name"),

@@ -50,7 +50,9 @@ def test_zip_holds_the_tested_dll_and_the_player_files_with_windows_line_endings
         assert archive.read("halvdag-license.txt").replace(b"\r\n", b"\n") == \
             read(os.path.join(ROOT, "LICENSE"))
         readme = archive.read("halvdag-readme.txt").decode()
-        assert f"halvdag {project_version()}" in readme
+        title, underline = readme.split("\r\n")[:2]
+        assert title.startswith(f"halvdag {project_version()} - ")
+        assert underline == "=" * len(title), "the title's underline is as long as the title"
         # The read-me names every file of ours, in its list and in the uninstall steps.
         uninstall = readme[readme.index("\r\nUninstall\r\n"):readme.index("\r\nIf nothing")]
         for name in archive.namelist():
