@@ -158,6 +158,14 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          "at 12:00 AM, at 9:05 AM, at 12:30 PM,\n"
          "      at 11:59 PM\n",
          nullptr},
+        // A preview of exactly 79 columns fits its line; one of 80 breaks before its last time.
+        {{L"Clock", L"Format", L"'abcdef'h:m"},
+         "\n    at 00:00/09:05/12:30/23:59: abcdef12:0, abcdef9:5, abcdef12:30, abcdef11:59\n",
+         nullptr},
+        {{L"Clock", L"Format", L"'abcdefghi'm"},
+         "\n    at 00:00/09:05/12:30/23:59: abcdefghi0, abcdefghi5, abcdefghi30,\n"
+         "      abcdefghi59\n",
+         nullptr},
         {{L"Clock", L"Format", L"hh:mm:ss 'o''clock'"},
          "hh:mm:ss 'o'... hh:mm (default)\n"
          "    at 00:00/09:05/12:30/23:59: 12:00, 09:05, 12:30, 11:59\n",

@@ -139,46 +139,7 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
         {L"AMPM", L"AMText", L"a.m.", [](Settings& s) { ReadLabelText(L"a.m.", s.amText); }},
         {L"AMPM", L"PMText", L"afternoon", [](Settings&) {}},
         {L"AMPM", L"PMText", L"\u00E9", [](Settings&) {}},
-        // Names are found whatever their case, as Windows' profile reader does.
-        {L"ampm", L"movedown", L"4", [](Settings& s) { s.labelMoveDown = 4.0f; }},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        fake::SetProfileValue(kIni, c.section, c.key, c.text);
-        EXPECT_TRUE(EnsureSettingsReady());
-        Settings expected;
-        c.expect(expected);
-        std::wstring key = std::wstring(c.section) + L"." + c.key + L"=" + c.text;
-        EXPECT_EQ(Describe(settings), Describe(expected)) << std::string(key.begin(), key.end());
-    }
-}
-
-TEST_F(SettingsFile, TextThatIsNoLongerUsableGoesBackToItsDefault)
-{
-    fake::SetProfileValue(kIni, L"Clock", L"Format", L"h:mm tt");
-    fake::SetProfileValue(kIni, L"AMPM", L"AMText", L"am");
-    EnsureSettingsReady();
-    Settings expected;
-    CompileClockFormat(L"h:mm tt", expected.clockFormat);
-    ReadLabelText(L"am", expected.amText);
-    expected.labels = 0;
-    ASSERT_EQ(Describe(settings), Describe(expected));
-
-    // The player's next save breaks both: the defaults come back, not the values before.
-    fake::SetProfileValue(kIni, L"Clock", L"Format", L"h:mm 'tt");
-    fake::SetProfileValue(kIni, L"AMPM", L"AMText", L"morning!");
-    LoadSettings();
-    EXPECT_EQ(Describe(settings), Describe(Settings{}));
-}
-
-TEST_F(SettingsFile, ANoteAfterASpaceEndsEveryValue)
-{
-    struct Case {
-        const wchar_t* section;
-        const wchar_t* key;
-        const wchar_t* text;
-        std::function<void(Settings&)> expect;
-    } const cases[] = {
+        // A note after a space or a tab ends every value, numbers and texts alike.
         {L"Clock", L"Format", L"h:mm ; short",
          [](Settings& s) { CompileClockFormat(L"h:mm", s.clockFormat); }},
         {L"Clock", L"Format", L"h:mm\t;\tshort",
@@ -213,6 +174,8 @@ TEST_F(SettingsFile, ANoteAfterASpaceEndsEveryValue)
              s.switchKey = {0x7A, 0};
          }},
         {L"AMPM", L"Font", L"2 ; bold", [](Settings& s) { s.fontStyle = 2; }},
+        // Names are found whatever their case, as Windows' profile reader does.
+        {L"ampm", L"movedown", L"4", [](Settings& s) { s.labelMoveDown = 4.0f; }},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -223,6 +186,24 @@ TEST_F(SettingsFile, ANoteAfterASpaceEndsEveryValue)
         std::wstring key = std::wstring(c.section) + L"." + c.key + L"=" + c.text;
         EXPECT_EQ(Describe(settings), Describe(expected)) << std::string(key.begin(), key.end());
     }
+}
+
+TEST_F(SettingsFile, TextThatIsNoLongerUsableGoesBackToItsDefault)
+{
+    fake::SetProfileValue(kIni, L"Clock", L"Format", L"h:mm tt");
+    fake::SetProfileValue(kIni, L"AMPM", L"AMText", L"am");
+    EnsureSettingsReady();
+    Settings expected;
+    CompileClockFormat(L"h:mm tt", expected.clockFormat);
+    ReadLabelText(L"am", expected.amText);
+    expected.labels = 0;
+    ASSERT_EQ(Describe(settings), Describe(expected));
+
+    // The player's next save breaks both: the defaults come back, not the values before.
+    fake::SetProfileValue(kIni, L"Clock", L"Format", L"h:mm 'tt");
+    fake::SetProfileValue(kIni, L"AMPM", L"AMText", L"morning!");
+    LoadSettings();
+    EXPECT_EQ(Describe(settings), Describe(Settings{}));
 }
 
 TEST_F(SettingsFile, LabelsFollowAFormatShowingTheHalfUnlessWritten)
