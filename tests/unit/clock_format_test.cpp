@@ -76,6 +76,7 @@ TEST_F(ClockFormatText, EachTokenQuoteAndValue)
         {L"H:MM T", 9, 5, "H:MM T"},
         {L"h:mm:ss", 9, 5, "9:05:ss"},
         {L"%s%n%d", 9, 5, "%s%n%d"},
+        {L"~h~mm~", 9, 5, "~9~05~"},  // the top printable character
         {L"''", 9, 5, ""},
         // Cut to the 31 characters the 32-byte buffer holds with its terminator.
         {L"mm mm mm", INT32_MIN, INT32_MIN, "-2147483648 -2147483648 -214748"},
@@ -156,6 +157,11 @@ TEST(LabelTexts, OneToSevenPrintableCharacters)
         {L"", TextProblem::kEmpty},
         {L"morning", TextProblem::kNone},
         {L"morning!", TextProblem::kTooLong},
+        // Shorter than the "AM" in force: nothing of it may show after the new text.
+        {L"a", TextProblem::kNone},
+        // The top printable character, and the one above it.
+        {L"~am~", TextProblem::kNone},
+        {L"am\x7F", TextProblem::kNotPrintable},
         {L"\u00E4m", TextProblem::kNotPrintable},
         {L"a\tm", TextProblem::kNotPrintable},
     };
