@@ -201,6 +201,47 @@ TEST_F(SettingsFile, ReloadReadsEachTextKeyAfresh)
     }
 }
 
+TEST_F(SettingsFile, SectionHeadersEndWhereTheProfileReaderEndsThem)
+{
+    // The header forms the Wine layer runs under Wine and in the emulated process, here read
+    // by the double: a key of [Clock], the header, then a key of [AMPM] and one of [Clock].
+    enum Reads { kAsAmpm, kAsAnotherSection, kNotAHeader };
+    struct Case {
+        std::string header, newline;
+        Reads reads;
+    } const cases[] = {
+        {"[AMPM]", "\r\n", kAsAmpm},
+        {"[ AMPM ]", "\r\n", kAsAmpm},
+        {"\t[\tAMPM\t]\t", "\r\n", kAsAmpm},
+        {"\f[AMPM]\v\x1A", "\r\n", kAsAmpm},
+        {"[AMPM] the labels", "\r\n", kAsAmpm},
+        {"[AMPM]; the labels", "\r\n", kAsAmpm},
+        {"[AMPM] ; the labels [AM/PM]", "\r\n", kAsAnotherSection},
+        {"[AMPM]]", "\r\n", kAsAnotherSection},
+        {"[[AMPM]", "\r\n", kAsAnotherSection},
+        {"[AMPM", "\r\n", kNotAHeader},
+        {"[AMPM]", "\n", kAsAmpm},
+        {"[AMPM]", "\r", kAsAmpm},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const std::string& nl = c.newline;
+        fake::SetProfileText(kIni, "[Clock]" + nl + "MoveRight=4" + nl + c.header + nl + "Font=3" +
+                                       nl + "Format=h:mm" + nl);
+        ASSERT_TRUE(EnsureSettingsReady());
+        Settings expected;
+        expected.clockMoveRight = 4.0f;
+        if (c.reads == kAsAmpm)
+            expected.fontStyle = 3;
+        if (c.reads == kNotAHeader)
+            CompileClockFormat(L"h:mm", expected.clockFormat);
+        EXPECT_EQ(Describe(settings), Describe(expected)) << c.header
+                                                          << (nl == "\r"   ? " (CR)"
+                                                              : nl == "\n" ? " (LF)"
+                                                                           : "");
+    }
+}
+
 TEST_F(SettingsFile, NoFileKeepsDefaultsAndCountsAsReady)
 {
     settings.labelSize = 1.5f;  // a value the file would replace by its default
