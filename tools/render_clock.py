@@ -231,13 +231,15 @@ def clock_time(text):
 
 
 def clock_colour(text):
-    """R,G,B or R,G,B,A, each 0 to 255, for argparse."""
-    parts = text.split(",")
-    if len(parts) not in (3, 4) or not all(part.strip().isdigit() and int(part) <= 255
-                                          for part in parts):
+    """R,G,B or R,G,B,A, each 0 to 255 in the digits 0 to 9, spaces around each allowed
+    ("250, 210, 40"), for argparse. Anything else is refused with the same line, never with
+    what int() says of it."""
+    numbers = [re.fullmatch(r"[ \t]*0*([0-9]{1,3})[ \t]*", part) for part in text.split(",")]
+    if len(numbers) not in (3, 4) or not all(numbers) or \
+            any(int(number.group(1)) > 255 for number in numbers):
         raise argparse.ArgumentTypeError(
             f"{text!r} is not a colour: give R,G,B or R,G,B,A, each 0 to 255")
-    return tuple(int(part) for part in parts) + ((255,) if len(parts) == 3 else ())
+    return tuple(int(number.group(1)) for number in numbers) + ((255,) if len(numbers) == 3 else ())
 
 
 def key_change(text):

@@ -39,10 +39,12 @@ extern const void* pinnedAt;
 // dropped with WritePrivateProfileStringW(null, null, null, file).
 void SetProfileValue(const std::wstring& file, const std::wstring& section, const std::wstring& key,
                      const std::wstring& value);
-// The values a whole file's bytes hold, read by the rules of Windows' profile reader: the first
-// section of a name, the first key of a name in it, white space and one pair of quotes around a
-// value dropped, lines without "=" ignored; text in the ANSI code page, or UTF-16 after its
-// byte order mark. Wine's reader also reads past a UTF-8 byte order mark, as UTF-8.
+// The values a whole file's bytes hold, read by the rules of Wine's profile reader (the header
+// forms of the Wine layer's table are a unit test's table too): lines ending at a carriage return or a line
+// feed, a section line running to its last "]", the first section of a name, the first key of
+// a name in it, white space and one pair of quotes around a value dropped, lines without "="
+// ignored; text in the ANSI code page, or UTF-16 after its byte order mark. Wine's reader also
+// reads past a UTF-8 byte order mark, as UTF-8.
 void SetProfileText(const std::wstring& file, const std::string& bytes,
                     bool readsPastUtf8Mark = false);
 extern int profileReads;

@@ -80,10 +80,14 @@ bool SameName(const std::wstring& a, const std::wstring& b)
            });
 }
 
+// What the profile reader trims around a line, a name and a value: besides spaces and tabs,
+// the form feed, the vertical tab and the end-of-file mark old editors write (Ctrl+Z).
+constexpr wchar_t kProfileSpace[] = L" \t\v\f\r\x1A";
+
 std::wstring Trimmed(const std::wstring& text)
 {
-    const size_t first = text.find_first_not_of(L" \t\r");
-    const size_t last = text.find_last_not_of(L" \t\r");
+    const size_t first = text.find_first_not_of(kProfileSpace);
+    const size_t last = text.find_last_not_of(kProfileSpace);
     return first == std::wstring::npos ? L"" : text.substr(first, last - first + 1);
 }
 
@@ -168,11 +172,15 @@ void SetProfileText(const std::wstring& file, const std::string& bytes, bool rea
     bool reading = false;
     std::wstring section;
     for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find(L'\n', at);
+        // A line ends at a carriage return or a line feed; the empty line between the two of
+        // a CR LF holds nothing.
+        const size_t end = text.find_first_of(L"\r\n", at);
         std::wstring line = text.substr(at, end == std::wstring::npos ? end : end - at);
         at = end == std::wstring::npos ? text.size() : end + 1;
         line = Trimmed(line);
         const size_t equals = line.find(L'=');
+        // A section line runs to the last "]" on it; a "[" line without one is an ordinary
+        // line of the section before.
         if (!line.empty() && line[0] == L'[' && line.find(L']') != std::wstring::npos) {
             section = Trimmed(line.substr(1, line.rfind(L']') - 1));
             reading = seenSections.insert(Lower(section)).second;

@@ -14,7 +14,7 @@ import time
 import pefile
 
 from win32 import (PAGE, PAGE_NOACCESS, Deferred, EmulationError, Process, align_up,
-                   windows_to_host_path)
+                   windows_full_path, windows_to_host_path)
 import windows_api
 from windows_api import Unexpected
 
@@ -240,7 +240,7 @@ class ConsoleCalls:
 
     def find_first_file(self, pattern, data):
         text = self.p.wstr(pattern)
-        folder, _, mask = text.rpartition("\\")
+        folder, _, mask = windows_full_path(text).rpartition("\\")
         host = windows_to_host_path(self.windows.mounts, folder)
         if host is None or not os.path.isdir(host):
             self.p.last_error = ERROR_FILE_NOT_FOUND
@@ -271,7 +271,7 @@ class ConsoleCalls:
     def load_library(self, name):
         """A plugin loader's LoadLibraryW: the DLL at its preferred base when that is free,
         elsewhere (relocated) when not; a DLL already loaded from that path only counts."""
-        windows_path = self.p.wstr(name)
+        windows_path = windows_full_path(self.p.wstr(name))
         path = windows_to_host_path(self.windows.mounts, windows_path)
         for module in self.p.modules:
             if module.path.lower() == windows_path.lower():

@@ -10,7 +10,7 @@ from reference import Layout, frame_calls, game_only_calls
 from win32 import DLL_PROCESS_DETACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, LoadError
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
-F9, SHIFT, CTRL, ALT = 0x78, 0x10, 0x11, 0x12
+F9, F10, SHIFT, CTRL, ALT = 0x78, 0x79, 0x10, 0x11, 0x12
 READS_PER_LOAD = 22  # every number key (16) and every text key (6)
 
 
@@ -215,6 +215,19 @@ PLAYERS_CLOCKS = [
           ("h:mm tt, Labels=2", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=2\n",
            Layout(format="h:mm tt")),
       ]),
+    # Shorter than the defaults they replace: nothing of "AM" or "PM" may show after them.
+    pytest.param("[Clock]\nFormat=h:mm tt\n[AMPM]\nAMText=a\nPMText=p\n",
+                 Layout(format="h:mm tt", am_text="a", pm_text="p", labels=0),
+                 [(9, 5), (21, 5)], (255,) * 4, id="one-letter label texts"),
+    # The top printable character is a character like any other; the one above it is not.
+    pytest.param("[Clock]\nFormat=~h~mm tt~\n[AMPM]\nAMText=~am~\nPMText=pm\x7f\n",
+                 Layout(format="~h~mm tt~", am_text="~am~", labels=0),
+                 [(9, 5), (21, 5)], (255,) * 4, id="~ and the character above it"),
+    # Beyond either end of their range: brought to the nearest end, not to the default.
+    pytest.param("[AMPM]\nColourMode=2\n", Layout(colour_mode=1),
+                 [(20, 30)], (250, 210, 40, 200), id="ColourMode above its range"),
+    pytest.param("[AMPM]\nLabels=-1\n", Layout(labels=0), [(9, 5)], (255,) * 4,
+                 id="Labels below its range"),
 ]
 
 
@@ -253,6 +266,39 @@ def test_f9_reloads_once_per_press(dll_path, folder):
     assert frame_shows(second, pressed=(F9,))
     assert frame_shows(third, keys=(F9,))
     assert game.process.counters["file opens"] == 3 * READS_PER_LOAD
+
+
+# A save read with F9, step by step: (the file then, keys held while it is read, the layout
+# drawn once it has been). Every text is taken whole, and a key deleted from the file takes its
+# default again, not the value before.
+RELOADS = [
+    pytest.param([("[AMPM]\nAMText=morning\n", (), Layout(am_text="morning")),
+                  ("[AMPM]\nAMText=am\n", (F9,), Layout(am_text="am"))],
+                 id="a shorter label text"),
+    pytest.param([("[Clock]\nFormat=hh 'h' mm tt\n", (), Layout(format="hh 'h' mm tt", labels=0)),
+                  ("[Clock]\nFormat=h\n", (F9,), Layout(format="h"))],
+                 id="a shorter format"),
+    pytest.param([("[Clock]\nFormat=h:mm tt\n[AMPM]\nAMText=am\nPMText=pm\nFont=1\n", (),
+                   Layout(format="h:mm tt", am_text="am", pm_text="pm", font=1, labels=0)),
+                  ("[AMPM]\nFont=1\n", (F9,), Layout(font=1))],
+                 id="Format, AMText and PMText deleted"),
+    pytest.param([("[Plugin]\nReloadKey=Ctrl+F10\n[AMPM]\nFont=1\n", (), Layout(font=1)),
+                  ("[AMPM]\nFont=2\n", (CTRL, F10), Layout(font=2)),
+                  ("[AMPM]\nFont=3\n", (F9,), Layout(font=3))],
+                 id="ReloadKey deleted"),
+]
+
+
+@pytest.mark.parametrize("steps", RELOADS)
+def test_each_reload_reads_every_text_afresh(dll_path, folder, steps):
+    game = None
+    for ini, keys, layout in steps:
+        write_ini(folder, ini)
+        game = game or start(dll_path, folder)
+        game.frame(9, 5, keys=keys)
+        # The clock text of the frame that reloads was written before the key was polled.
+        assert game.frame(9, 5) == \
+            frame_calls(layout, 9, 5, (1.0, 1.0), (255,) * 4, (600.0, 40.0)), ini
 
 
 def fonts_drawn(game, frames):

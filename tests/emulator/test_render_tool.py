@@ -135,6 +135,10 @@ def test_each_label_font_style_is_drawn_as_the_legend_says(dll_path, tmp_path):
                  id="--switched"),
     pytest.param("[Clock]\nSwitchFormat=H:mm 'h'\n[Plugin]\nReloadKey=Ctrl+F24\n", ["--switched"],
                  {"14:05 h": "rgb(255,255,255)"}, id="--switched, with the reload key on F24"),
+    # Spaces around the numbers change nothing.
+    pytest.param("[AMPM]\nColourMode=1\n", ["--colour", "250, 210 ,40 "],
+                 {"02:05": "rgb(250,210,40)", "PM": "rgb(250,210,40)", "AM": "rgb(68,57,10)"},
+                 id="a colour written with spaces"),
 ])
 def test_draws_the_clock_as_the_player_writes_it(dll_path, tmp_path, settings, arguments, fills):
     picture = render(dll_path, tmp_path, settings, *arguments)
@@ -189,6 +193,16 @@ BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
     pytest.param(["--colour", "300,0,0"], "'300,0,0' is not a colour", id="colour above 255"),
     pytest.param(["--set", "Labels=1"], "'Labels=1' is not a key to set: give \"[Section] Key=value\"",
                  id="--set without a section"),
+    pytest.param(["--colour", "1,2,3,4,5"], "'1,2,3,4,5' is not a colour", id="colour of five parts"),
+    pytest.param(["--colour", "250, 210, 40, 255, 0"], "'250, 210, 40, 255, 0' is not a colour",
+                 id="five parts with spaces"),
+    pytest.param(["--colour", "250,,40"], "'250,,40' is not a colour", id="colour with an empty part"),
+    pytest.param(["--colour", "250 210 40"], "'250 210 40' is not a colour", id="colour without commas"),
+    pytest.param(["--colour", "\u00b2,0,0"], "'\u00b2,0,0' is not a colour", id="superscript digit"),
+    pytest.param(["--colour", "\u0662\u0665\u0665,0,0"], "is not a colour",
+                 id="digits of another script"),
+    pytest.param(["--colour", "1" + "0" * 5000 + ",0,0"], "is not a colour",
+                 id="a number of 5000 digits"),
 ])
 def test_bad_input_gives_one_clear_error(dll_path, tmp_path, arguments, message):
     (tmp_path / "folder").mkdir()

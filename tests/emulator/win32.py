@@ -7,6 +7,7 @@ notification. An import the harness does not provide fails the load with its nam
 """
 
 import os
+import re
 import struct
 
 import pefile
@@ -331,7 +332,7 @@ class Process:
             pe.relocate_image(base)
         size = align_up(pe.OPTIONAL_HEADER.SizeOfImage)
         self.map(base, size, PAGE_READWRITE, pe.get_memory_mapped_image())
-        module = Module(base, size, windows_path)
+        module = Module(base, size, windows_full_path(windows_path))  # as the loader reports it
         self.modules.append(module)
 
         for dll, name, slot in imports:
@@ -418,11 +419,28 @@ def _section_protection(characteristics):
     return PAGE_READWRITE if writable else PAGE_READONLY
 
 
+def windows_full_path(path):
+    """A path with its drive as Windows makes it whole before using it: "/" separates as "\\"
+    does, a run of separators counts as one, and "." and ".." are the folder itself and the
+    one above it."""
+    if not re.match(r"[A-Za-z]:[\\/]", path):
+        return path.replace("/", "\\")
+    parts = []
+    for part in re.split(r"[\\/]+", path[3:]):
+        if part == "..":
+            parts = parts[:-1]
+        elif part not in ("", "."):
+            parts.append(part)
+    folder_end = "\\" if parts and path[-1] in "\\/" else ""
+    return path[:2] + "\\" + "\\".join(parts) + folder_end
+
+
 def windows_to_host_path(mounts, windows_path):
     """The host file behind a Windows path, through the folders mounted into the process."""
+    windows_path = windows_full_path(windows_path)
     lowered = windows_path.lower()
     for folder, host_folder in mounts.items():
-        prefix = folder.lower().rstrip("\\") + "\\"
+        prefix = windows_full_path(folder).lower().rstrip("\\") + "\\"
         if lowered == prefix[:-1]:
             return host_folder
         if lowered.startswith(prefix):

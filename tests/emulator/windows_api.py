@@ -12,7 +12,7 @@ import time
 from win32 import (ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_ADDRESS, ERROR_INVALID_PARAMETER,
                    ERROR_MOD_NOT_FOUND, ERROR_PROC_NOT_FOUND, HEAP_BASE, MEM_COMMIT,
                    MEM_FREE, MEM_IMAGE, PAGE, PAGE_NOACCESS, EmulationError, LoadError,
-                   align_up, windows_to_host_path)
+                   align_up, windows_full_path, windows_to_host_path)
 
 ERROR_FILE_NOT_FOUND = 2
 WINDOWS_EPOCH_IN_FILETIME = 116444736000000000  # 1970-01-01 in 100 ns units since 1601
@@ -283,7 +283,7 @@ class WindowsCalls:
         that has gone keeps being served from the copy too. Only a flush drops the copy."""
         self.p.counters["file opens"] += 1
         path = windows_to_host_path(self.mounts, file_name)
-        key = file_name.lower()
+        key = windows_full_path(file_name).lower()
         copy = self.profile_copies.get(key)
         if path is None or not os.path.isfile(path):
             if copy is None:
@@ -335,7 +335,7 @@ class WindowsCalls:
         if section or key or value:
             raise Unexpected("WritePrivateProfileStringW writing to a settings file")
         # The documented flush: the reader forgets its copy and writes nothing.
-        self.profile_copies.pop(self.p.wstr(file_name).lower(), None)
+        self.profile_copies.pop(windows_full_path(self.p.wstr(file_name)).lower(), None)
         return 0
 
     def sleep(self, milliseconds):
@@ -453,23 +453,30 @@ def c_format(process, format_text, arguments, decimal_point="."):
     return _CONVERSION.sub(convert, format_text)
 
 
+# What the profile reader trims around a line, a name and a value: besides spaces and tabs,
+# the form feed, the vertical tab and the end-of-file mark old editors write (Ctrl+Z).
+PROFILE_SPACE = " \t\v\f\r\x1a"
+
+
 def profile_sections(data):
-    """The file's sections in order, each as (name, [(key, value)]), by the rules Windows'
-    profile reader follows: white space around names and values is trimmed, one pair of
-    surrounding quotes is removed, and comment lines and lines without "=" hold no key."""
+    """The file's sections in order, each as (name, [(key, value)]), by the rules the profile
+    reader follows: a line ends at a carriage return or a line feed, and nothing else; white
+    space around lines, names and values is trimmed; a section line runs from its "[" to the
+    last "]" on it, and a "[" line without "]" is an ordinary line of the section before; one
+    pair of surrounding quotes is removed from a value; and comment lines and lines without
+    "=" hold no key."""
     text = data[2:].decode("utf-16-le") if data.startswith(b"\xff\xfe") else data.decode("cp1252", "replace")
     sections = []
-    for line in text.splitlines():
-        line = line.strip(" \t")
-        if line.startswith("["):
-            name = line[1:line.index("]")] if "]" in line else line[1:]
-            sections.append((name.strip(), []))
+    for line in re.split("\r\n|\r|\n", text):
+        line = line.strip(PROFILE_SPACE)
+        if line.startswith("[") and "]" in line:
+            sections.append((line[1:line.rindex("]")].strip(PROFILE_SPACE), []))
         elif sections and not line.startswith(";") and "=" in line:
             name, value = line.split("=", 1)
-            value = value.strip(" \t")
+            value = value.strip(PROFILE_SPACE)
             if len(value) >= 2 and value[0] == value[-1] and value[0] in "\"'":
                 value = value[1:-1]
-            sections[-1][1].append((name.strip(" \t"), value))
+            sections[-1][1].append((name.strip(PROFILE_SPACE), value))
     return sections
 
 

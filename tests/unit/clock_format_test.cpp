@@ -75,6 +75,7 @@ TEST_F(ClockFormatText, EachTokenQuoteAndValue)
         {L"h\\", 9, 5, "9\\"},
         {L"H:MM T", 9, 5, "9:MM T"},
         {L"%n%d%Y%", 9, 5, "%n%d%Y%"},
+        {L"~h~mm~", 9, 5, "~9~05~"},  // the top printable character
         {L"''", 9, 5, ""},
         // The game's own 24-hour hour, as Windows writes it.
         {L"HH:mm", 0, 5, "00:05"},
@@ -199,6 +200,11 @@ TEST(LabelTexts, OneToSevenPrintableCharacters)
         {L"", TextProblem::kEmpty},
         {L"morning", TextProblem::kNone},
         {L"morning!", TextProblem::kTooLong},
+        // Shorter than the "AM" in force: nothing of it may show after the new text.
+        {L"a", TextProblem::kNone},
+        // The top printable character, and the one above it.
+        {L"~am~", TextProblem::kNone},
+        {L"am\x7F", TextProblem::kNotPrintable},
         {L"\u00E4m", TextProblem::kNotPrintable},
         {L"a\tm", TextProblem::kNotPrintable},
     };

@@ -2,6 +2,7 @@
 // the file, noticed from its time and size alone.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "fake_windows.h"
@@ -78,6 +79,8 @@ TEST_F(Reload, KeyNames)
         {L"ctrl+shift+r", 'R', kModifierCtrl | kModifierShift},
         {L"Alt + F12", 0x7B, kModifierAlt},
         {L" SHIFT+Alt+CTRL+0 ", '0', kModifierCtrl | kModifierShift | kModifierAlt},
+        {L"Ctrl+Shift+Alt+F24", 0x87, kModifierCtrl | kModifierShift | kModifierAlt},
+        {L" alt + ctrl + shift + f10 ", 0x79, kModifierCtrl | kModifierShift | kModifierAlt},
         {L"None", 0, 0},
         {L"NONE", 0, 0},
         {L"Ctrl+None", 0x78, 0},
@@ -116,6 +119,26 @@ TEST_F(Reload, KeyNames)
         const std::wstring text = c.text;
         EXPECT_EQ(key.virtualKey, c.virtualKey) << std::string(text.begin(), text.end());
         EXPECT_EQ(key.modifiers, c.modifiers) << std::string(text.begin(), text.end());
+    }
+}
+
+TEST(KeyNames, LongestNamesAreWrittenWholeAndReadBack)
+{
+    // F10 to F24 with all three modifiers: the longest names there are, every character of
+    // the name's buffer used.
+    for (int number = 10; number <= 24; ++number) {
+        const std::string name = "Ctrl+Shift+Alt+F" + std::to_string(number);
+        const std::wstring text(name.begin(), name.end());
+        HotKey key;
+        ASSERT_TRUE(ParseKeyName(text.c_str(), key)) << name;
+        char written[kKeyNameSize];
+        NameKey(key, written);
+        EXPECT_EQ(written, name);
+        HotKey again;
+        const std::wstring back(written, written + strlen(written));
+        ASSERT_TRUE(ParseKeyName(back.c_str(), again)) << written;
+        EXPECT_EQ(again.virtualKey, key.virtualKey) << written;
+        EXPECT_EQ(again.modifiers, key.modifiers) << written;
     }
 }
 

@@ -109,6 +109,7 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
         {L"Plugin", L"ReloadOnSave", L"2", [](Settings& s) { s.reloadOnSave = 1; }},
         {L"Plugin", L"ReloadOnSave", L"0", [](Settings& s) { s.reloadOnSave = 0; }},
         {L"Plugin", L"ReloadOnSave", L"0.9", [](Settings& s) { s.reloadOnSave = 0; }},
+        {L"Plugin", L"ReloadOnSave", L"-1", [](Settings& s) { s.reloadOnSave = 0; }},
         {L"Plugin", L"ReloadKey", L"Ctrl+F10",
          [](Settings& s) {
              s.reloadKey = {0x79, kModifierCtrl};
@@ -117,7 +118,9 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
         {L"AMPM", L"Labels", L"3", [](Settings& s) { s.labels = 2; }},
         {L"AMPM", L"Labels", L"0.5", [](Settings& s) { s.labels = 0; }},
         {L"AMPM", L"Labels", L"1", [](Settings& s) { s.labels = 1; }},
+        {L"AMPM", L"Labels", L"-1", [](Settings& s) { s.labels = 0; }},
         {L"AMPM", L"ColourMode", L"1", [](Settings& s) { s.colourMode = 1; }},
+        {L"AMPM", L"ColourMode", L"2", [](Settings& s) { s.colourMode = 1; }},
         {L"AMPM", L"ColourMode", L"-2", [](Settings& s) { s.colourMode = 0; }},
         // A format that shows AM or PM itself takes the labels away unless Labels is written.
         {L"Clock", L"Format", L"h:mm tt",
@@ -237,6 +240,92 @@ TEST_F(SettingsFile, LabelsFollowAFormatShowingTheHalfUnlessWritten)
         const std::wstring what =
             std::wstring(c.format ? c.format : L"-") + L" / " + (c.labels ? c.labels : L"-");
         EXPECT_EQ(settings.labels, c.expected) << std::string(what.begin(), what.end());
+    }
+}
+
+TEST_F(SettingsFile, ReloadReadsEachTextKeyAfresh)
+{
+    // A reload takes the new text whole, however much shorter it is than the one before, and
+    // a key deleted from the file goes back to its default, not to the value it had.
+    struct Case {
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* before;
+        const wchar_t* after;  // null: deleted from the file
+        std::function<void(Settings&)> expect;
+    } const cases[] = {
+        {L"AMPM", L"AMText", L"morning", L"am",
+         [](Settings& s) { ReadLabelText(L"am", s.amText); }},
+        {L"AMPM", L"PMText", L"p.m.", L"p", [](Settings& s) { ReadLabelText(L"p", s.pmText); }},
+        {L"Clock", L"Format", L"hh 'h' mm tt", L"h",
+         [](Settings& s) { CompileClockFormat(L"h", s.clockFormat); }},
+        {L"Clock", L"Format", L"h:mm tt", nullptr, [](Settings&) {}},
+        {L"AMPM", L"AMText", L"am", nullptr, [](Settings&) {}},
+        {L"AMPM", L"PMText", L"pm", nullptr, [](Settings&) {}},
+        {L"Plugin", L"ReloadKey", L"Ctrl+F10", nullptr, [](Settings&) {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fake::SetProfileValue(kIni, c.section, c.key, c.before);
+        fake::SetProfileValue(kIni, L"AMPM", L"Font", L"2");
+        ASSERT_TRUE(EnsureSettingsReady());
+        const std::wstring before = std::wstring(c.key) + L"=" + c.before;
+        ASSERT_NE(Describe(settings), Describe(Settings{}))
+            << std::string(before.begin(), before.end());
+
+        // The file saved again: the other key is still there, this one changed or gone.
+        fake::Reset();
+        fake::SetProfileValue(kIni, L"AMPM", L"Font", L"2");
+        if (c.after)
+            fake::SetProfileValue(kIni, c.section, c.key, c.after);
+        LoadSettings();
+        Settings expected;
+        expected.fontStyle = 2;
+        c.expect(expected);
+        const std::wstring after = before + L", then " + (c.after ? c.after : L"deleted");
+        EXPECT_EQ(Describe(settings), Describe(expected))
+            << std::string(after.begin(), after.end());
+    }
+}
+
+TEST_F(SettingsFile, SectionHeadersEndWhereTheProfileReaderEndsThem)
+{
+    // The header forms the Wine layer runs under Wine and in the emulated process, here read
+    // by the double: a key of [Clock], the header, then a key of [AMPM] and one of [Clock].
+    enum Reads { kAsAmpm, kAsAnotherSection, kNotAHeader };
+    struct Case {
+        std::string header, newline;
+        Reads reads;
+    } const cases[] = {
+        {"[AMPM]", "\r\n", kAsAmpm},
+        {"[ AMPM ]", "\r\n", kAsAmpm},
+        {"\t[\tAMPM\t]\t", "\r\n", kAsAmpm},
+        {"\f[AMPM]\v\x1A", "\r\n", kAsAmpm},
+        {"[AMPM] the labels", "\r\n", kAsAmpm},
+        {"[AMPM]; the labels", "\r\n", kAsAmpm},
+        {"[AMPM] ; the labels [AM/PM]", "\r\n", kAsAnotherSection},
+        {"[AMPM]]", "\r\n", kAsAnotherSection},
+        {"[[AMPM]", "\r\n", kAsAnotherSection},
+        {"[AMPM", "\r\n", kNotAHeader},
+        {"[AMPM]", "\n", kAsAmpm},
+        {"[AMPM]", "\r", kAsAmpm},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const std::string& nl = c.newline;
+        fake::SetProfileText(kIni, "[Clock]" + nl + "MoveRight=4" + nl + c.header + nl + "Font=3" +
+                                       nl + "Format=h:mm" + nl);
+        ASSERT_TRUE(EnsureSettingsReady());
+        Settings expected;
+        expected.clockMoveRight = 4.0f;
+        if (c.reads == kAsAmpm)
+            expected.fontStyle = 3;
+        if (c.reads == kNotAHeader)
+            CompileClockFormat(L"h:mm", expected.clockFormat);
+        EXPECT_EQ(Describe(settings), Describe(expected)) << c.header
+                                                          << (nl == "\r"   ? " (CR)"
+                                                              : nl == "\n" ? " (LF)"
+                                                                           : "");
     }
 }
 

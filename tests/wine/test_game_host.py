@@ -238,6 +238,70 @@ def test_settings_in_a_folder_named_outside_the_ansi_code_page(host, plugins):
     assert run.draws[0][0] == expected(Layout(font=3), 8, 0)
 
 
+# Each file: a key of [Clock], the header, then a key of [AMPM] and one of [Clock]. Read as
+# [AMPM], the labels take font 3; as a section of another name, neither key is read; and a line
+# that is no header leaves both keys in [Clock], where the format is read.
+AS_AMPM = Layout(clock_move_right=4.0, font=3)
+AS_ANOTHER_SECTION = Layout(clock_move_right=4.0)
+NOT_A_HEADER = Layout(clock_move_right=4.0, format="h:mm")
+
+
+@pytest.mark.parametrize("header, newline, layout", [
+    pytest.param("[AMPM]", "\r\n", AS_AMPM, id="[AMPM]"),
+    pytest.param("[ AMPM ]", "\r\n", AS_AMPM, id="[ AMPM ]"),
+    pytest.param("\t[\tAMPM\t]\t", "\r\n", AS_AMPM, id="tabs"),
+    pytest.param("\f[AMPM]\v\x1a", "\r\n", AS_AMPM, id="form feed, vertical tab, Ctrl+Z"),
+    pytest.param("[AMPM] the labels", "\r\n", AS_AMPM, id="text after ]"),
+    pytest.param("[AMPM]; the labels", "\r\n", AS_AMPM, id="a comment after ]"),
+    pytest.param("[AMPM] ; the labels [AM/PM]", "\r\n", AS_ANOTHER_SECTION,
+                 id="a comment holding ]"),
+    pytest.param("[AMPM]]", "\r\n", AS_ANOTHER_SECTION, id="[AMPM]]"),
+    pytest.param("[[AMPM]", "\r\n", AS_ANOTHER_SECTION, id="[[AMPM]"),
+    pytest.param("[AMPM", "\r\n", NOT_A_HEADER, id="no ]"),
+    pytest.param("[AMPM]", "\n", AS_AMPM, id="line feeds alone"),
+    pytest.param("[AMPM]", "\r", AS_AMPM, id="carriage returns alone"),
+])
+def test_section_headers_end_where_the_profile_reader_ends_them(host, plugins, header, newline,
+                                                                 layout):
+    ini = newline.join(["[Clock]", "MoveRight=4", header, "Font=3", "Format=h:mm", ""])
+    folder = plugins[0](ini=ini)
+    run = host.run(load(folder), draw_command(9, 5))
+    assert run.draws[0][0] == expected(layout, 9, 5)
+
+
+def mixed_slashes(path):
+    """Every other separator a slash: Z:\\tmp/a\\b/name."""
+    parts = path.split("\\")
+    return "".join(part + "\\/"[i % 2] for i, part in enumerate(parts[:-1])) + parts[-1]
+
+
+def dot_segments(path):
+    """The same file through "." and ".." and a doubled slash: Z:\\tmp\\a/./..//a\\name."""
+    folder, _, name = path.rpartition("\\")
+    last = folder.rpartition("\\")[2]
+    return f"{folder}/./..//{last}\\{name}"
+
+
+@pytest.mark.parametrize("form", [
+    pytest.param(lambda path: path, id="backslashes"),
+    pytest.param(lambda path: path.replace("\\", "/"), id="forward slashes"),
+    pytest.param(mixed_slashes, id="mixed"),
+    pytest.param(dot_segments, id="dot segments and a doubled slash"),
+])
+def test_paths_with_either_slash(host, plugins, form):
+    # The loader and the file calls take "/" as "\\"; the plugin, which reads its folder from
+    # the path the loader reports, still finds its settings file.
+    folder = plugins[0]()
+    settings_files(folder, {"halvdag.ini": (KEY_ONLY + "[AMPM]\nFont=1\n", 120),
+                            "preset.ini": (KEY_ONLY + "[AMPM]\nFont=2\n", 60)})
+    path = lambda name: form(windows_path(folder / name))
+    run = host.run(f"load {path('halvdag.dll')}", draw_command(15, 0),
+                   f"copy {path('preset.ini')} {path('halvdag.ini')}",
+                   "key down", draw_command(15, 0), "key up")
+    assert run.loads[0] != 0 and "copy 1" in run.lines
+    assert fonts_drawn(run) == [1, 2]
+
+
 def test_relocated_when_its_preferred_base_is_taken(host, plugins, dll_path):
     folder = plugins[0](ini="[AMPM]\nFont=2\n")
     header = pefile.PE(dll_path, fast_load=True).OPTIONAL_HEADER
