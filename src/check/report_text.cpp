@@ -1,5 +1,6 @@
 #include "check/report_text.h"
 
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -69,6 +70,16 @@ std::wstring Trim(const std::wstring& text)
     const size_t first = text.find_first_not_of(L" \t");
     const size_t last = text.find_last_not_of(L" \t");
     return first == std::wstring::npos ? L"" : text.substr(first, last - first + 1);
+}
+
+std::string Format(const char* format, ...)
+{
+    char text[160];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
 }
 
 std::string Number(float value)

@@ -118,7 +118,10 @@ def fits_a_classic_console(output):
     return all(len(line) <= 79 for line in output.splitlines())
 
 
-WORKS = "Your game, game.exe, has the four places the plugin needs: it will work."
+FITS = "Your game, game.exe, has the four places the plugin needs"
+WORKS = FITS + ": it will work."
+NEXT_STEP = ("drop your game's .exe or folder onto halvdag-check.exe, or start the game and run "
+             "this again.")
 
 # A settings file as a player may leave it: seven lines the plugin does not read as written.
 SEVEN_MISTAKES = (b"[Clock]\r\n"
@@ -234,21 +237,23 @@ def with_version(dll, patch):
     pytest.param({"scripts/halvdag.ini": shipped_ini()},
                  f"Plugin: no halvdag.dll in {GAME}\\scripts\n"
                  "  ! Without it nothing reads halvdag.ini: put halvdag.dll from the zip here.\n",
-                 f"The plugin cannot run: put halvdag.dll from the zip beside halvdag.ini, in "
+                 f"{FITS}, but halvdag.dll is missing: put it from the zip beside halvdag.ini, in "
                  f"{GAME}\\scripts.", id="deleted"),
+    # A loader that loads every DLL in the folder loads it: a name to fix, never "cannot run".
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/halvdag (1).dll": "dll"},
-                 '  ! There is "halvdag (1).dll" here: rename it to exactly halvdag.dll.\n',
-                 f"The plugin cannot run: put halvdag.dll from the zip beside halvdag.ini, in "
-                 f"{GAME}\\scripts.", id="saved as halvdag (1).dll"),
+                 f"Plugin: {GAME}\\scripts\\halvdag (1).dll, version {project_version()}\n"
+                 "  ! Its name is not halvdag.dll. A loader that loads every DLL in the folder\n",
+                 f'{FITS}, but the plugin is saved as "halvdag (1).dll": rename it to exactly '
+                 f"halvdag.dll, in {GAME}\\scripts.", id="saved as halvdag (1).dll"),
     # The DLL decides which settings file is read: the player's, elsewhere, is not.
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "plugins/halvdag.dll": "dll"},
                  f"Settings: {GAME}\\plugins\\halvdag.ini\n",
                  "Your game, game.exe, has the four places the plugin needs: it will work, "
                  "except for the lines marked !.", id="in another folder"),
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/halvdag.dll": "old dll"},
-                 "  ! This halvdag.dll is ",
-                 "halvdag.dll is {old}, and this tool answers for {new}: use the two from one "
-                 "zip, then run this again.", id="another version"),
+                 "  ! This copy is ",
+                 FITS + ", but halvdag.dll is {old}, and this tool answers for {new}: use the "
+                 "two from one zip, then run this again.", id="another version"),
 ])
 def test_the_plugin_missing_misnamed_elsewhere_or_of_another_version(check_exe, dll, tmp_path,
                                                                       files, says, last):
@@ -264,8 +269,7 @@ def test_the_plugin_missing_misnamed_elsewhere_or_of_another_version(check_exe, 
 
 CHANGED = ("other.exe was changed by another mod where the plugin needs it: the plugin stays "
            "switched off. Remove or update the other mod that changes the clock.")
-NOT_THE_GAME = ("other.exe is not the game the plugin was made for: drop your game's .exe onto "
-                "halvdag-check.exe.")
+NOT_THE_GAME = "other.exe is not the game the plugin was made for: " + NEXT_STEP
 
 
 @pytest.mark.parametrize("game, says, last, status", [
@@ -325,8 +329,7 @@ def test_dropped_settings_files(check_exe, dll, tmp_path):
     assert status == 0, output  # no game found is not a problem of the player's
     assert "Settings: C:\\Games\\Game\\Мои настройки\\halvdag.ini" in output
     assert "[AMPM] Font                1               1\n" in output
-    assert verdict(output)[1] == \
-        "No game found here: drop your game's .exe onto halvdag-check.exe."
+    assert verdict(output)[1] == "No game found here: " + NEXT_STEP
     assert waited, "started from Explorer: the window must stay until Enter"
 
     # A .txt is read as the settings file it was meant to be, and its name is the problem.

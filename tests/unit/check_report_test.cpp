@@ -66,7 +66,7 @@ std::string ReportOn(const std::string& file, int& problems, bool listAll = true
     std::string out;
     problems = ReportSettings(
         {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, file, nearNames, underWine},
-        listAll, out);
+        listAll ? Listing::kAll : Listing::kChanged, out);
     ExpectFitsTheConsole(out);
     return out;
 }
@@ -263,7 +263,7 @@ TEST(SettingsReport, MissingFileAndNamesNearIt)
 {
     std::string report;
     EXPECT_EQ(ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {}, false},
-                             false, report),
+                             Listing::kChanged, report),
               0);
     EXPECT_EQ(report,
               "Settings: C:\\x\\halvdag.ini\n"
@@ -273,7 +273,7 @@ TEST(SettingsReport, MissingFileAndNamesNearIt)
     EXPECT_EQ(
         ReportSettings(
             {L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {"halvdag.ini.txt"}, false},
-            false, report),
+            Listing::kChanged, report),
         1);
     ExpectFitsTheConsole(report);
     EXPECT_NE(report.find("! There is \"halvdag.ini.txt\" here"), std::string::npos) << report;
