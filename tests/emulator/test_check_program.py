@@ -10,6 +10,7 @@ import pytest
 
 import console_program
 from conftest import ROOT
+from game import Game
 from test_shipped_settings import SHIPPED_INI
 
 GAME = "C:\\Games\\Game"
@@ -157,6 +158,78 @@ def test_game_folder_with_an_uninstaller_and_a_launcher(check_exe, dll, tmp_path
     assert waited
     assert fits_a_classic_console(output)
     assert output.endswith("it will work.\nPress Enter to close this window.")
+
+
+# Where players put the files. Each layout is laid out from the drive's root, the game in
+# C:\Games\Game with another plugin in its plugins folder; the tool runs from `tool_in` with
+# `dropped` dropped onto it. Its last line must be true: `drawn` is what the game draws at
+# 14:05 once a loader that loads every DLL and .asi in that plugins folder has run.
+OTHER_PLUGIN = os.path.join(ROOT, "build", "dll", "wine-other-plugin.dll")
+H_MM_TT = b"[Clock]\r\nFormat=h:mm tt\r\n"
+DROPPED_GAME = "C:\\Games\\Game\\game.exe"
+
+
+def zip_in(folder, dll):
+    return {f"{folder}/halvdag.dll": dll, f"{folder}/halvdag.ini": H_MM_TT}
+
+
+PLACEMENTS = [
+    pytest.param(lambda dll: zip_in("Users/Player/Downloads", dll), "Users/Player/Downloads", [],
+                 0, "No game found here: " + NEXT_STEP, "14:05", id="unzipped in Downloads"),
+    pytest.param(lambda dll: zip_in("Users/Player/Downloads", dll), "Users/Player/Downloads",
+                 [DROPPED_GAME], 1,
+                 FITS + ", but the plugin is not installed: put halvdag.dll and halvdag.ini from "
+                 "the zip in C:\\Games\\Game\\plugins.", "14:05",
+                 id="unzipped in Downloads, the game dropped"),
+    pytest.param(lambda dll: zip_in("Games/Game/plugins", dll), "Users/Player/Desktop",
+                 [DROPPED_GAME], 0, WORKS, "2:05 PM",
+                 id="on the desktop, the game dropped"),
+    pytest.param(lambda dll: {}, "Games/Game", [], 1,
+                 FITS + ", but the plugin is not installed: put halvdag.dll and halvdag.ini from "
+                 "the zip in C:\\Games\\Game\\plugins.", "14:05",
+                 id="in the game's folder before installing"),
+    # A loader that loads every DLL in the folder loads it, with the halvdag.ini beside it.
+    pytest.param(lambda dll: {"Games/Game/plugins/halvdag (1).dll": dll,
+                              "Games/Game/plugins/halvdag.ini": H_MM_TT}, "Games/Game", [], 1,
+                 FITS + ', but the plugin is saved as "halvdag (1).dll": rename it to exactly '
+                 "halvdag.dll, in C:\\Games\\Game\\plugins.", "2:05 PM",
+                 id="saved as halvdag (1).dll"),
+    # A loader that reads the plugins folder never loads a DLL beside the game.
+    pytest.param(lambda dll: zip_in("Games/Game", dll), "Games/Game", [], 1,
+                 FITS + ", but your loader reads C:\\Games\\Game\\plugins: move halvdag.dll and "
+                 "halvdag.ini there.", "14:05", id="the zip unzipped into the game's folder"),
+]
+
+
+def drawn_by_a_loader(tmp_path):
+    """The clock's text at 14:05 once a loader has loaded every DLL and .asi in the game's
+    plugins folder, in the order of their names."""
+    game = Game()
+    game.windows.mounts["C:"] = str(tmp_path)
+    plugins = tmp_path / "Games" / "Game" / "plugins"
+    for index, path in enumerate(sorted(plugins.iterdir())):
+        if path.suffix.lower() in (".dll", ".asi"):
+            game.process.load_dll(str(path), "C:\\Games\\Game\\plugins\\" + path.name,
+                                  0x10000000 + index * 0x1000000)
+    return next(call[3] for call in game.frame(14, 5) if call[0] == "Print")
+
+
+@pytest.mark.parametrize("files, tool_in, dropped, status, last, drawn", PLACEMENTS)
+def test_the_last_line_is_true_wherever_the_files_are(check_exe, dll, tmp_path, files, tool_in,
+                                                      dropped, status, last, drawn):
+    lay_out(tmp_path, {"Games/Game/game.exe": game_file(),
+                       "Games/Game/plugins/widescreen.asi": open(OTHER_PLUGIN, "rb").read(),
+                       **files(dll)})
+    (tmp_path / tool_in).mkdir(parents=True, exist_ok=True)
+    shutil.copy(check_exe, tmp_path / tool_in / "halvdag-check.exe")
+    tool = "C:\\" + tool_in.replace("/", "\\") + "\\halvdag-check.exe"
+    code, output, _ = console_program.run(str(tmp_path / tool_in / "halvdag-check.exe"), tool,
+                                          {"C:": str(tmp_path)}, dropped)
+    assert verdict(output)[-1] == last, output
+    assert code == status
+    assert "cannot run" not in output
+    assert drawn_by_a_loader(tmp_path) == drawn
+    assert fits_a_classic_console(output)
 
 
 @pytest.mark.parametrize("files, tool_in, started_in, arguments, folder", [
