@@ -267,19 +267,46 @@ def console_rows(output, columns=80):
         (len(lines[-1]) // columns + 1 if lines[-1] else 0)
 
 
-def test_seven_mistakes_stay_on_an_80_by_25_screen(check_exe, dll, tmp_path):
+# Seven more of another kind, which took 25 rows before the report was shortened to fit.
+SEVEN_OTHER_MISTAKES = (b"[Clock]\r\n"
+                        b"MoveRigth=5\r\n"
+                        b"[AMPM]\r\n"
+                        b"Siez=1\r\n"
+                        b"Size=0,8\r\n"
+                        b"OutlineMode=7\r\n"
+                        b"RowSpacing: 12\r\n"
+                        b"[Plugin]\r\n"
+                        b"ReloadKey=Ctrl+F99\r\n"
+                        b"[AMPM]\r\n"
+                        b"Font=2\r\n")
+
+
+@pytest.mark.parametrize("ini, says", [
+    pytest.param(SEVEN_MISTAKES, [
+        "  ! a comma ends the number: write 2.5\n",
+        "  [AMPM] Size                0,8             0.1\n"
+        "    ! a comma ends the number: write 0.8\n",
+        "  ! whole numbers only: the fraction is dropped\n",
+        '  ! line 6: "RowSpacing: 12" has no =, so it is not read: write RowSpacing=12\n',
+        "  ! line 7: [AMPM] has no OutlinMode: did you mean OutlineMode?\n",
+        "  ! line 8: Font again: the plugin reads only line 5 (Font=2.9): delete one\n",
+        "  ! line 10: [Clock] has no Size; [AMPM] Size sets the labels' size\n"], id="seven"),
+    pytest.param(SEVEN_OTHER_MISTAKES, [
+        "  ! line 2: [Clock] has no MoveRigth: did you mean MoveRight?\n",
+        "  ! line 4: [AMPM] has no Siez: did you mean Size?\n",
+        "    ! a comma ends the number: write 0.8\n",
+        "    ! 7 is above the range 0 to 2: lowered to 2\n",
+        '  ! line 7: "RowSpacing: 12" has no =, so it is not read: write RowSpacing=12\n',
+        "    ! not a key the plugin knows: F9 is used.",
+        "  ! line 10: [AMPM] again: the plugin reads only the [AMPM] of line 3, so\n"
+        "    Font=2 is not read: move it there.\n"], id="seven of other kinds"),
+])
+def test_seven_mistakes_stay_on_an_80_by_25_screen(check_exe, dll, tmp_path, ini, says):
     status, output, waited = run_check(check_exe, tmp_path, {
-        **plugin_in("scripts", dll, SEVEN_MISTAKES), "game.exe": game_file()}, from_explorer=True)
+        **plugin_in("scripts", dll, ini), "game.exe": game_file()}, from_explorer=True)
     assert status == 1 and waited
-    for says in ["  ! a comma ends the number: write 2.5\n",
-                 "  [AMPM] Size                0,8             0.1\n"
-                 "    ! a comma ends the number: write 0.8\n",
-                 "  ! whole numbers only: the fraction is dropped\n",
-                 '  ! line 6: "RowSpacing: 12" has no =, so it is not read: write RowSpacing=12\n',
-                 "  ! line 7: [AMPM] has no OutlinMode: did you mean OutlineMode?\n",
-                 "  ! line 8: Font again: the plugin reads only line 5 (Font=2.9): delete one\n",
-                 "  ! line 10: [Clock] has no Size; [AMPM] Size sets the labels' size\n"]:
-        assert says in output, says
+    for text in says:
+        assert text in output, text
     assert verdict(output)[0] == "halvdag.ini: 7 problems, marked with ! above."
     assert fits_a_classic_console(output)
     # The report in 24 rows and the wait for Enter on the 25th: nothing scrolls away.

@@ -334,6 +334,16 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "  ! line 2: \"RowSpacing: 12\" has no =, so it is not read: write RowSpacing=12\n"},
         {"a space for =", "[AMPM]\nrowspacing 12\n", 1,
          "  ! line 2: \"rowspacing 12\" has no =, so it is not read: write rowspacing=12\n"},
+        // The advice is final: the line it gives is read where it says to write it.
+        {"a line without = under a section written twice",
+         "[AMPM]\nSize=1\n[Clock]\nMoveRight=1\n[AMPM]\nLabels 1\n", 1,
+         "  ! line 6: \"Labels 1\" has no =, so it is not read: write Labels=1 under the\n"
+         "    [AMPM] of line 1\n"},
+        {"a line without = in another key's section", "[AMPM]\nSize=1\nReloadKey F8\n", 1,
+         "  ! line 3: \"ReloadKey F8\" has no =, so it is not read: write ReloadKey=F8 in a\n"
+         "    section [Plugin]\n"},
+        {"a line without = before any section", "RowSpacing 12\n[AMPM]\nSize=1\n", 1,
+         "write RowSpacing=12\n    under the [AMPM] of line 2\n"},
         {"a note without ;", "[AMPM]\nmy settings\n", 1,
          "  ! line 2: \"my settings\" has no =, so it is not read (start a note with ;)\n"},
         {"a header without its bracket", "[Clock]\nMoveRight=1\n[AMPM\n", 1,
