@@ -70,7 +70,7 @@ def lay_out(tmp_path, files):
 
 
 def run_check(check_exe, tmp_path, files, arguments=(), from_explorer=False, tool_in="scripts",
-              started_in=None, wine=False):
+              started_in=None, wine=False, terminal=False):
     """Lays out the game's folder, puts halvdag-check.exe in the folder `tool_in` of it, and
     runs it from `started_in` (its own folder unless given)."""
     lay_out(tmp_path, files)
@@ -79,7 +79,7 @@ def run_check(check_exe, tmp_path, files, arguments=(), from_explorer=False, too
     return console_program.run(
         str(tmp_path / tool_in / "halvdag-check.exe"), windows_path(tool_in) + "\\halvdag-check.exe",
         {GAME: str(tmp_path)}, arguments, from_explorer,
-        None if started_in is None else windows_path(started_in), wine)
+        None if started_in is None else windows_path(started_in), wine, terminal)
 
 
 def shipped_ini():
@@ -312,6 +312,21 @@ def test_seven_mistakes_stay_on_an_80_by_25_screen(check_exe, dll, tmp_path, ini
     # The report in 24 rows and the wait for Enter on the 25th: nothing scrolls away.
     assert output.startswith("halvdag-check ")
     assert console_rows(output) <= 25, output
+
+
+@pytest.mark.parametrize("started, wine, waits", [
+    pytest.param({"from_explorer": True}, False, True, id="Explorer"),
+    pytest.param({}, False, False, id="a command prompt"),
+    # Wine's Explorer and a desktop's "open with Wine" give it a console window of its own.
+    pytest.param({"from_explorer": True}, True, True, id="Wine, a window of its own"),
+    # A Unix terminal gives it a console of its own too, but a hidden one.
+    pytest.param({"terminal": True}, True, False, id="Wine, a Unix terminal"),
+])
+def test_waits_for_enter_only_in_a_window_of_its_own(check_exe, dll, tmp_path, started, wine,
+                                                     waits):
+    status, output, waited = run_check(check_exe, tmp_path, {
+        **plugin_in("scripts", dll), "game.exe": game_file()}, wine=wine, **started)
+    assert (status, waited, "Press Enter" in output) == (0, waits, waits)
 
 
 def test_byte_order_mark_as_the_plugin_reads_it_where_the_tool_runs(check_exe, dll, tmp_path):
