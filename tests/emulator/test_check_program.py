@@ -503,6 +503,39 @@ def test_options_as_windows_users_write_them(check_exe, dll, tmp_path):
     assert fits_a_classic_console(usage)
 
 
+def keys_in(text):
+    """The keys a settings file sets, as "[Section] Key", in its order."""
+    keys, section = [], None
+    for line in text.decode("latin-1").splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            section = line[1:line.index("]")]
+        elif "=" in line and not line.startswith(";"):
+            keys.append(f"[{section}] {line.split('=')[0].strip()}")
+    return keys
+
+
+def listed(output):
+    """The keys of the report's table, in its order."""
+    return [" ".join(line.split()[:2]) for line in output.splitlines()
+            if re.match(r"  \[\w+\] \w", line)]
+
+
+@pytest.mark.parametrize("ini, order", [
+    pytest.param(shipped_ini(), keys_in(shipped_ini()), id="the shipped file"),
+    # Keys the file sets where it sets them, then the others as the shipped file has them.
+    pytest.param(b"[Plugin]\r\nReloadOnSave=1\r\n[Clock]\r\nFormat=hh:mm\r\nMoveRight=0\r\n",
+                 ["[Plugin] ReloadOnSave", "[Plugin] ReloadKey", "[Clock] Format",
+                  "[Clock] MoveRight",
+                  *[key for key in keys_in(shipped_ini()) if key.startswith("[AMPM]")]],
+                 id="another order"),
+])
+def test_all_lists_every_key_in_the_files_order(check_exe, dll, tmp_path, ini, order):
+    _, output, _ = run_check(check_exe, tmp_path, {**plugin_in("scripts", dll, ini),
+                                                   "game.exe": game_file()}, ["--all"])
+    assert listed(output) == order
+
+
 def test_started_from_inside_the_zip(check_exe, dll, tmp_path):
     # Explorer unpacks the one file opened inside a zip to a folder of its own under Temp.
     unpacked = tmp_path / "Temp1_halvdag-win32.zip"

@@ -215,15 +215,17 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  Key                        In the file     Plugin uses\n"
               "  [Clock] MoveRight          2,5             2\n"
               "    ! a comma ends the number: write 2.5\n"
-              "  [AMPM] Size                big             0.5 (default)\n"
-              "    ! not a number: the default 0.5 is used\n"
               "  [AMPM] Font                7               3\n"
               "    ! 7 is above the range 0 to 3: lowered to 3\n"
+              "  [AMPM] Size                big             0.5 (default)\n"
+              "    ! not a number: the default 0.5 is used\n"
               "  [AMPM] Outline             2               2\n"
               "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
               "  The settings not listed are at their defaults.\n");
     EXPECT_EQ(problems, 3);
 
+    // Every key in the file's order, so that the list reads beside it: its sections as it
+    // has them, in each the keys it sets, then the others as the shipped file has them.
     EXPECT_EQ(SettingsReport(mistakes, problems, true),
               "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n"
               "  Key                        In the file     Plugin uses\n"
@@ -231,26 +233,26 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "    ! a comma ends the number: write 2.5\n"
               "  [Clock] Format             not set         hh:mm (default)\n"
               "    at 00:00/09:05/12:30/23:59: 12:00, 09:05, 12:30, 11:59\n"
+              "  [AMPM] Font                7               3\n"
+              "    ! 7 is above the range 0 to 3: lowered to 3\n"
               "  [AMPM] Size                big             0.5 (default)\n"
               "    ! not a number: the default 0.5 is used\n"
+              "  [AMPM] Outline             2               2\n"
               "  [AMPM] ActiveSizeIncrease  not set         5 (default)\n"
               "  [AMPM] MoveRight           not set         7 (default)\n"
               "  [AMPM] MoveDown            not set         1 (default)\n"
               "  [AMPM] RowSpacing          not set         8 (default)\n"
               "  [AMPM] ActiveBrightness    not set         255 (default)\n"
               "  [AMPM] InactiveBrightness  not set         70 (default)\n"
-              "  [AMPM] Font                7               3\n"
-              "    ! 7 is above the range 0 to 3: lowered to 3\n"
-              "  [AMPM] Outline             2               2\n"
               "  [AMPM] OutlineMode         not set         0 (default)\n"
               "  [AMPM] DuplicateSpacingX   not set         0.65 (default)\n"
               "  [AMPM] DuplicateSpacingY   not set         0.65 (default)\n"
-              "  [AMPM] Labels              not set         2 (default)\n"
-              "  [AMPM] ColourMode          not set         0 (default)\n"
               "  [AMPM] AMText              not set         AM (default)\n"
               "  [AMPM] PMText              not set         PM (default)\n"
-              "  [Plugin] ReloadOnSave      not set         1 (default)\n"
-              "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n");
+              "  [AMPM] Labels              not set         2 (default)\n"
+              "  [AMPM] ColourMode          not set         0 (default)\n"
+              "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
+              "  [Plugin] ReloadOnSave      not set         1 (default)\n");
     EXPECT_EQ(problems, 3);
 
     EXPECT_EQ(SettingsReport({{L"AMPM", L"Size", L"0.5"}, {L"Plugin", L"ReloadKey", L"f9"}},
@@ -291,6 +293,19 @@ TEST(SettingsReport, MissingFileAndNamesNearIt)
         << report;
     EXPECT_NE(report.find("\"Halvdag.ini.INI\""), std::string::npos) << report;
     EXPECT_EQ(report.find("halvdag.ini.bak"), std::string::npos) << report;
+}
+
+TEST(SettingsReport, ALongPathIsBrokenAtTheConsolesWidth)
+{
+    const std::string path =
+        "C:\\Program Files (x86)\\Steam\\steamapps\\common\\The Game Of The Year "
+        "Edition\\plugins\\halvdag.ini";
+    std::string report;
+    ReportSettings({L"C:\\x\\halvdag.ini", path, false, "", {}, false}, Listing::kChanged, report);
+    EXPECT_EQ(report,
+              "Settings: C:\\Program Files (x86)\\Steam\\steamapps\\common\\The Game Of The Year\n"
+              "  Edition\\plugins\\halvdag.ini\n"
+              "  No such file: the plugin uses its built-in defaults.\n");
 }
 
 TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
