@@ -160,7 +160,7 @@ int ReadArguments(int argc, wchar_t** argv, Request& request)
             !IsFile(argument) && !IsFolder(argument))
             return WrongUsage("unknown option " + Utf8(argument));
         if (option == nullptr) {
-            const int status = TakeFile(argument, request);
+            const int status = TakeFile(WindowsPath(argument), request);
             if (status >= 0)
                 return status;
             continue;
@@ -178,11 +178,11 @@ int ReadArguments(int argc, wchar_t** argv, Request& request)
             case Action::kIni:
                 if (i + 1 == argc)
                     return WrongUsage("--ini needs a file");
-                if (!IsFile(argv[i + 1]))
+                if (!IsFile(WindowsPath(argv[i + 1])))
                     return WrongUsage("--ini names no file: " + Utf8(argv[i + 1]));
                 if (!request.ini.empty())
                     return WrongUsage("give one settings file at a time");
-                request.ini = argv[++i];
+                request.ini = WindowsPath(argv[++i]);
                 break;
         }
     }

@@ -22,6 +22,13 @@ std::wstring Comparable(const std::wstring& path)
 
 }  // namespace
 
+std::wstring WindowsPath(std::wstring path)
+{
+    for (wchar_t& c : path)
+        c = c == L'/' ? L'\\' : c;
+    return path;
+}
+
 std::wstring FolderOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");

@@ -4,6 +4,9 @@
 
 #include <string>
 
+// The path with backslashes, as Windows shows it, for a path given with "/".
+std::wstring WindowsPath(std::wstring path);
+
 std::wstring FolderOf(const std::wstring& path);  // "." for a bare name
 std::wstring NameOf(const std::wstring& path);
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);

@@ -91,6 +91,27 @@ std::string WhereToWrite(const std::vector<IniLine>& lines, const IniLine& line,
     return " under the [" + Shown(first->name) + "] of line " + std::to_string(first->number);
 }
 
+// A section line with a note after it that holds "]", "[AMPM] ; the labels [AM/PM]": the reader
+// takes everything up to the last "]" for the section's name, so the keys under it are not read
+// where the player meant them. Returns the section meant, or empty when the line is not that.
+std::wstring MeantSection(const IniLine& line)
+{
+    const size_t bracket = line.name.find(L']');
+    if (line.kind != IniLine::kSection || bracket == std::wstring::npos)
+        return L"";
+    const std::wstring meant = Trim(line.name.substr(0, bracket));
+    return IsKnownSection(meant) ? meant : L"";
+}
+
+bool HasKeys(const std::vector<IniLine>& lines, size_t header)
+{
+    for (size_t i = header + 1; i < lines.size() && lines[i].section == header; ++i) {
+        if (lines[i].kind == IniLine::kKey)
+            return true;
+    }
+    return false;
+}
+
 // A line without "=": most often a key written with ":" or a space, or a section header
 // without its closing bracket.
 std::string WithoutEquals(const std::vector<IniLine>& lines, const IniLine& line)
@@ -117,7 +138,16 @@ std::vector<std::string> UnreadLines(const std::vector<IniLine>& lines)
     for (size_t i = 0; i < lines.size(); ++i) {
         const IniLine& line = lines[i];
         const IniLine* header = line.section == kNoSection ? nullptr : &lines[line.section];
-        if (line.kind == IniLine::kSection && line.section != i && IsKnownSection(line.name)) {
+        const bool misread = header != nullptr && !MeantSection(*header).empty();
+        if (line.kind == IniLine::kSection && misread && line.section == i) {
+            if (HasKeys(lines, i))
+                unread.push_back(LineNumber(line) + "\"" + Shown(line.text) +
+                                 "\" is not read as [" + Utf8(MeantSection(line)) +
+                                 "]: the plugin takes all up to the last ] for the section's "
+                                 "name, so the keys under it are not read. Put the note on a "
+                                 "line of its own.");
+        } else if (line.kind == IniLine::kSection && line.section != i &&
+                   IsKnownSection(line.name)) {
             const std::string repeated = RepeatedSection(lines, i);
             if (!repeated.empty())
                 unread.push_back(repeated);
@@ -130,8 +160,8 @@ std::vector<std::string> UnreadLines(const std::vector<IniLine>& lines)
             unread.push_back(LineNumber(line) + Shown(line.text) +
                              " comes before the first section, so it is not read" +
                              (where.empty() ? "" : ": it goes under " + where));
-        } else if (header->kind == IniLine::kHiddenSection) {
-            continue;  // the byte order mark's note says why
+        } else if (header->kind == IniLine::kHiddenSection || misread) {
+            continue;  // the byte order mark's note, or the section line's, says why
         } else if (!IsKnownKey(header->name, line.name)) {
             unread.push_back(LineNumber(line) + WhyUnread(header->name, line.name));
         } else if (header->section != line.section) {

@@ -365,6 +365,14 @@ def with_version(dll, patch):
                  f"Settings: {GAME}\\plugins\\halvdag.ini\n",
                  "Your game, game.exe, has the four places the plugin needs: it will work, "
                  "except for the lines marked !.", id="in another folder"),
+    pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/Copy of halvdag.dll": "dll"},
+                 f"Plugin: {GAME}\\scripts\\Copy of halvdag.dll, version {project_version()}\n",
+                 f'{FITS}, but the plugin is saved as "Copy of halvdag.dll": rename it to '
+                 f"exactly halvdag.dll, in {GAME}\\scripts.", id="saved as Copy of halvdag.dll"),
+    pytest.param({**plugin_in("plugins", "dll"), **plugin_in("scripts", "dll")},
+                 f"  ! There is another copy of the plugin, {GAME}\\scripts\\halvdag.dll:\n",
+                 f"{FITS}, but there are two copies of the plugin: keep only one, then run this "
+                 "again.", id="two whole copies"),
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/halvdag.dll": "old dll"},
                  "  ! This copy is ",
                  FITS + ", but halvdag.dll is {old}, and this tool answers for {new}: use the "
@@ -376,7 +384,7 @@ def test_the_plugin_missing_misnamed_elsewhere_or_of_another_version(check_exe, 
     files = {name: {"dll": dll, "old dll": old}.get(data, data) for name, data in files.items()}
     status, output, _ = run_check(check_exe, tmp_path, {**files, "game.exe": game_file()})
     assert status == 1
-    assert says in output
+    assert says in output, output
     assert "it will work." not in output
     major_minor = project_version().rsplit(".", 1)[0]
     assert verdict(output)[-1] == last.format(old=f"{major_minor}.99", new=project_version())
@@ -457,6 +465,36 @@ def test_dropped_settings_files(check_exe, dll, tmp_path):
     assert "[AMPM] Font                1               1\n" in output
     assert ('  ! The plugin reads only a file named halvdag.ini, not "halvdag.ini.txt":\n'
             "    rename it to exactly that.\n") in output
+    # The file is not a copy of itself beside itself.
+    assert "There is also" not in output
+    assert verdict(output)[0] == "halvdag.ini.txt: 1 problem, marked with ! above."
+
+    # Given apart from the plugin, it is read and said not to be the plugin's.
+    status, output, _ = run_check(
+        check_exe, tmp_path, {**plugin_in("scripts", dll), "game.exe": game_file(),
+                              "Desktop/halvdag.ini": b"[AMPM]\r\nFont=1\r\n"},
+        ["--ini", GAME + "\\Desktop\\halvdag.ini"])
+    assert (f"  ! This settings file is not beside the plugin: the plugin reads only the\n"
+            f"    halvdag.ini in {GAME}\\scripts.\n") in output
+    assert verdict(output) == ["halvdag.ini: 1 problem, marked with ! above.",
+                               WORKS[:-1] + ", except for the lines marked !."]
+    assert status == 1
+
+
+@pytest.mark.parametrize("name, status, says", [
+    pytest.param("HALVDAG.INI", 0, "HALVDAG.INI: every setting is read as written.\n",
+                 id="HALVDAG.INI"),
+    pytest.param("halvdag.ini.TXT", 1, 'not "halvdag.ini.TXT":\n    rename it to exactly that.\n',
+                 id="a .TXT"),
+    pytest.param("Game shortcut.LNK", 2, "halvdag-check: Game shortcut.LNK is a shortcut; drop "
+                 "what it opens instead.\n", id="a .LNK"),
+])
+def test_dropped_files_are_what_their_endings_say_in_any_case(check_exe, dll, tmp_path, name,
+                                                              status, says):
+    code, output, _ = run_check(check_exe, tmp_path, {
+        "scripts/halvdag.dll": dll, f"scripts/{name}": b"[AMPM]\r\nFont=1\r\n",
+        "game.exe": game_file()}, [f"{GAME}\\scripts\\{name}"])
+    assert (code, says in output) == (status, True), output
 
 
 @pytest.mark.parametrize("arguments, says", [

@@ -101,6 +101,9 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          "12px            12\n",
          "the number ends before \"px\", which is ignored"},
         {{L"Clock", L"MoveRight", L"-3 ; left a bit"}, "-3\n", nullptr},
+        {{L"AMPM", L"Size", L"1.5 # big"},
+         "[AMPM] Size                1.5 # big       1.5\n",
+         nullptr},
         {{L"AMPM", L"DuplicateSpacingX", L"0.65"}, "0.65 (default)\n", nullptr},
         {{L"AMPM", L"Sise", L"1"},
          "[AMPM] Size                not set         0.5 (default)\n",
@@ -366,6 +369,13 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
         {"a key before any section", "Size=1\n[AMPM]\nFont=1\n", 1,
          "  ! line 1: Size=1 comes before the first section, so it is not read: it goes\n"
          "    under [AMPM]\n"},
+        // As the plugin's reader takes it: the section's name runs to the last "]".
+        {"a note holding ] after a section line", "[AMPM] ; the labels [AM/PM]\nSize=1\nFont=2\n",
+         1,
+         "  ! line 1: \"[AMPM] ; the labels [AM/PM]\" is not read as [AMPM]: the plugin\n"
+         "    takes all up to the last ] for the section's name, so the keys under it are\n"
+         "    not read. Put the note on a line of its own.\n"
+         "  The settings not listed are at their defaults.\n"},
         {"a comment marked with #", "# Size=2\n[AMPM]\n#Font=1\n", 0,
          "Every setting is read as written"},
         // The reader keeps 63 characters of a value: it matters only where the cut changes it.
@@ -387,6 +397,21 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
         EXPECT_NE(report.find(c.says), std::string::npos) << c.what << "\n" << report;
         EXPECT_EQ(problems, c.problems) << c.what << "\n" << report;
     }
+}
+
+TEST(SettingsReport, MoreThanTwentyUnreadLinesAreCountedNotAllListed)
+{
+    std::string file = "[AMPM]\n";
+    for (int note = 1; note <= 25; ++note)
+        file += "note " + std::to_string(note) + "\n";
+    int problems = 0;
+    const std::string report = ReportOn(file, problems, false);
+    EXPECT_EQ(problems, 25);
+    EXPECT_NE(report.find("! line 21: \"note 20\" has no ="), std::string::npos) << report;
+    EXPECT_EQ(report.find("note 21"), std::string::npos) << report;
+    EXPECT_NE(report.find("  ! and 5 more lines that the plugin does not read\n"),
+              std::string::npos)
+        << report;
 }
 
 // Windows' profile reader takes a UTF-8 byte order mark for part of the first line; Wine's

@@ -94,6 +94,17 @@ def test_settings_files(check, ini, status, says):
     assert (code, says in output) == (status, True), output
 
 
+def test_a_path_written_with_slashes(check):
+    """Windows takes "/" for "\\" in a path; the report shows it as Windows does."""
+    folder, run = check
+    (folder / "halvdag.ini").write_bytes(shipped_ini())
+    shutil.copy(HOST, folder / "game.exe")
+    code, output = run(windows_path(folder).replace("\\", "/"))
+    assert code == 0, output
+    assert " ".join(f"Game: {windows_path(folder)}\\game.exe".split()) in " ".join(output.split())
+    assert output.endswith("it will work.\n")
+
+
 def test_byte_order_mark_before_a_section(check, runner):
     """Wine's profile reader reads past a UTF-8 byte order mark; Windows', which the emulated
     process stands for, does not. The tool says what the plugin does where it runs."""
