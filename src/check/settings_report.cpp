@@ -85,7 +85,8 @@ int ReportSettings(const SettingsFile& file, Listing listing, std::string& out)
     const std::wstring text = DecodedText(file.text, file.underWine);
     const std::vector<IniLine> lines = SplitIniLines(text, marked && !file.underWine);
 
-    const std::string header = Utf8(HeaderBehindMark(file.text, lines));
+    // The player's line, cut as every line of theirs in a note is.
+    const std::string header = Shorten(Utf8(HeaderBehindMark(file.text, lines)), 30);
     const std::string mark =
         "The file starts with a UTF-8 byte order mark, an invisible mark some editors write "
         "first. ";

@@ -38,7 +38,8 @@ std::string failedInput;  // what is shown when a property fails
 
 [[noreturn]] void Fail(const std::string& what, const std::string& report)
 {
-    fprintf(stderr, "%s\n%sreport:\n%s\n", what.c_str(), failedInput.c_str(), report.c_str());
+    fprintf(stderr, "%s\n%sreport:\n", what.c_str(), failedInput.c_str());
+    fwrite(report.data(), 1, report.size(), stderr);
     abort();
 }
 

@@ -440,6 +440,14 @@ TEST(SettingsReport, ByteOrderMarkAsTheReaderWhereItRuns)
     EXPECT_NE(report.find("[Clock] MoveRight          3               3\n"), std::string::npos)
         << report;
 
+    // The line it hides is the player's, and cut as every line of theirs in a note is.
+    report = ReportOn("\xEF\xBB\xBF[Clock] ; " + std::string(200, 'x') + "\r\nMoveRight=3\r\n",
+                      problems, false);
+    EXPECT_NE(report.find("[Clock] ;\n    xxxxxxxxxxxxxxxxx..., and so every key"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("xxxxxxxxxxxxxxxxxxxx"), std::string::npos) << report;
+
     // A comment first shields the section header, so that is fine anywhere.
     report = ReportOn("\xEF\xBB\xBF; settings\r\n[AMPM]\r\nSize=1\r\n", problems, false);
     EXPECT_EQ(problems, 0) << report;
