@@ -388,8 +388,11 @@ int Run(int argc, wchar_t** argv)
     report.plugin = FindPluginFiles(game, elsewhere, request.ini, report.ini);
     const std::wstring onDisk =
         report.plugin.installed && !report.plugin.dllName.empty() ? report.plugin.folder : L"";
-    for (const RunningProgram& program : running)
+    for (const RunningProgram& program : running) {
+        if (!report.running.empty())
+            report.running += "\n";  // each game its own part
         report.games.push_back(ReportRunningGame(program, HALVDAG_VERSION, onDisk, report.running));
+    }
     if (!running.empty() && !report.games.front().settings.empty()) {
         const std::wstring& read = report.games.front().settings;
         if (request.ini.empty())

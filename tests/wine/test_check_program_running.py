@@ -34,12 +34,13 @@ def install(root, dll_path, folder):
     shutil.copy(SHIPPED_INI, f"{root}/Game/{folder}/halvdag.ini")
 
 
-def check_beside(runner, root, game):
-    """halvdag-check.exe run from the desktop while `game` runs."""
+def check_beside(runner, root, *games):
+    """halvdag-check.exe run from the desktop while the `games` run."""
     desktop = f"{root}/Desktop"
     if runner == "wine":
         return run_check_under_wine(desktop, [], PREFIX)
-    return run_check_in_emulator(desktop, [], mounted=[root], running=game.running)
+    running = [process for game in games for process in game.running]
+    return run_check_in_emulator(desktop, [], mounted=[root], running=running)
 
 
 def flat(text):
@@ -128,4 +129,20 @@ def test_another_mod_took_the_print_call_before_the_plugin(runner, places, dll_p
     assert verdict(output)[-1] == (
         "The running game, game.exe, has the plugin loaded but switched off: another mod, "
         "printmod.dll, took the print call. Remove or update printmod.dll.")
+    assert status == 1
+
+
+def test_each_running_game_is_reported_and_one_without_the_plugin_decides(runner, places,
+                                                                          dll_path):
+    root = places
+    install(root, dll_path, "plugins")
+    with game_running(runner, f"{root}/Game/game.exe", [load(root, "plugins/halvdag.dll")],
+                      [root]) as with_plugin, \
+            game_running(runner, f"{root}/Game/game.exe", [], [root]) as without:
+        status, output = check_beside(runner, root, with_plugin, without)
+    assert output.count("Running now: ") == 2, output
+    assert "your clock is 12-hour." in flat(output)
+    assert "halvdag.dll is not loaded, nor any other file besides Windows' own." in output
+    assert verdict(output)[-1].startswith(
+        "The running game, game.exe, has not loaded the plugin: install a plugin loader"), output
     assert status == 1
