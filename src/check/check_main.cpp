@@ -24,10 +24,12 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: halvdag-check [--all] [--ini FILE] [GAME.exe | FOLDER | FILE.ini ...]\n"
-    "Finds halvdag.dll and the halvdag.ini beside it: beside this program, or in the\n"
-    "plugins or scripts folder of the folder it is in, started from or given. Reads\n"
-    "halvdag.ini as the plugin does, and checks the game's .exe: each one given, or\n"
-    "each found in those folders and the one above. Dropping files or a folder onto\n"
+    "With the game running, reads it: whether it has loaded halvdag.dll, from where,\n"
+    "and where the four calls the plugin needs go now. It only reads the game.\n"
+    "Otherwise finds the game: each .exe or folder given, else in the folder this\n"
+    "program is in or was started from and the two above; then halvdag.dll in the\n"
+    "game's plugins folder, its scripts folder or beside its .exe. Reads the\n"
+    "halvdag.ini beside it as the plugin does. Dropping files or a folder onto\n"
     "halvdag-check.exe does the same; a dropped .ini or .txt is the settings file.\n"
     "  --all, -a, /all   list every setting, not only those changed or misread\n"
     "  --ini FILE        the settings file to check\n"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "check/paths.h"
+#include "check/plugin_files.h"
 #include "check/report_text.h"
 
 namespace {
@@ -28,9 +29,10 @@ std::string Folder(const LoadedModule& module)
 struct Calls {
     CallNow now[kHookCount];
     size_t on = kNone;  // the copy of the plugin the calls go into
-    int intoPlugin = 0, intoGame = 0, notACall = 0;
-    size_t taker = kNone;        // another loaded file that took a call
+    int intoPlugin = 0, notACall = 0;
+    int toGame = -1;             // the first call that still goes to the game's own routine
     int taken = -1;              // the first call taken by anything but the plugin
+    size_t taker = kNone;        // the loaded file that took it, if a file did
     std::vector<size_t> copies;  // every copy of the plugin loaded, in load order
 };
 
@@ -48,15 +50,13 @@ Calls ReadCalls(const RunningProgram& program)
         if (intoPlugin) {
             ++calls.intoPlugin;
             calls.on = now.module;
-        } else if (now.goes == CallGoes::kGame) {
-            ++calls.intoGame;
         } else if (now.goes == CallGoes::kNotACall) {
             ++calls.notACall;
-        } else {
-            if (calls.taken < 0)
-                calls.taken = row;
-            if (now.goes == CallGoes::kModule && calls.taker == kNone)
-                calls.taker = now.module;
+        } else if (now.goes == CallGoes::kGame) {
+            calls.toGame = calls.toGame < 0 ? row : calls.toGame;
+        } else if (calls.taken < 0) {
+            calls.taken = row;
+            calls.taker = now.goes == CallGoes::kModule ? now.module : kNone;
         }
     }
     return calls;
@@ -118,6 +118,11 @@ struct Taken {
 
 Taken WhoTook(const RunningProgram& program, const Calls& calls)
 {
+    if (calls.taken < 0) {  // with the plugin on: a call put back to the game's own routine
+        const std::string what = kHookTable[calls.toGame].what;
+        return {"another mod put the " + what + " call back to the game's own routine",
+                "start the game without other mods to find which, then remove or update it"};
+    }
     const std::string what = kHookTable[calls.taken].what;
     if (calls.taker != kNone) {
         const std::string name = Name(program.modules[calls.taker]);
@@ -154,7 +159,11 @@ std::vector<std::pair<std::wstring, std::string>> LoadedByFolder(const RunningPr
 
 bool IsPluginFolderName(const std::wstring& folder)
 {
-    return SamePath(NameOf(folder), L"plugins") || SamePath(NameOf(folder), L"scripts");
+    for (const wchar_t* name : kPluginFolderNames) {
+        if (SamePath(NameOf(folder), name))
+            return true;
+    }
+    return false;
 }
 
 // Where the game's loader loaded the other plugins from: a plugins or scripts folder, else any
@@ -304,8 +313,9 @@ RunningFinding ReportRunningGame(const RunningProgram& program, const std::strin
                           ": the plugin is on, and your clock is 12-hour.");
         out += clouds;
         finding.problem = !trouble.empty();
-        finding.verdict = "The running game, " + game + ", has the plugin on: your clock is " +
-                          "12-hour" + (trouble.empty() ? "" : ", but " + trouble);
+        finding.verdict = "The running game, " + game +
+                          ", has the plugin on: your clock is 12-hour" +
+                          (trouble.empty() ? "" : ", but " + trouble);
         return finding;
     }
 
@@ -315,10 +325,9 @@ RunningFinding ReportRunningGame(const RunningProgram& program, const std::strin
     if (calls.intoPlugin > 0) {
         // The plugin redirects all four calls or none: another mod took one since.
         const Taken taken = WhoTook(program, calls);
-        AppendProblem(out, Capital(taken.clause) +
-                               " after the plugin: if the clock is not as "
-                               "your settings say, " +
-                               taken.fix + ".");
+        const std::string after =
+            " after the plugin: if the clock is not as your settings say, " + taken.fix + ".";
+        AppendProblem(out, Capital(taken.clause) + after);
         finding.verdict = "The running game, " + game + ", has the plugin on, but " + taken.clause +
                           " after it: if the clock is not as your settings say, " + taken.fix + ".";
         return finding;
@@ -329,8 +338,9 @@ RunningFinding ReportRunningGame(const RunningProgram& program, const std::strin
         AppendProblem(out, Capital(taken.clause) +
                                " before the plugin loaded, so the plugin stayed off: " + taken.fix +
                                ".");
-        finding.verdict = "The running game, " + game + ", has the plugin loaded but switched " +
-                          "off: " + taken.clause + ". " + Capital(taken.fix) + ".";
+        finding.verdict = "The running game, " + game +
+                          ", has the plugin loaded but switched off: " + taken.clause + ". " +
+                          Capital(taken.fix) + ".";
         return finding;
     }
     // All four calls are the game's own: what stopped the plugin is no longer to be seen.
@@ -339,10 +349,9 @@ RunningFinding ReportRunningGame(const RunningProgram& program, const std::strin
                   "game's own now: another mod may have changed one while the plugin "
                   "loaded. Start the game without other mods, then add them back one at "
                   "a time.");
-    finding.verdict =
-        "The running game, " + game + ", has the plugin loaded but switched " + "off: " +
-        (trouble.empty()
-             ? "start the game without other mods to find " + std::string("the one in its way.")
-             : trouble);
+    finding.verdict = "The running game, " + game + ", has the plugin loaded but switched off: " +
+                      (trouble.empty() ? "start the game without other mods to find the one in "
+                                         "its way."
+                                       : trouble);
     return finding;
 }

@@ -161,6 +161,18 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "The running game, game.exe, has the plugin on, but another mod, printmod.dll, took "
          "the print call after it: if the clock is not as your settings say, remove or update "
          "printmod.dll."},
+        {"another mod put a call back after the plugin",
+         [] {
+             RunningProgram program = PluginOn();
+             Redirect(program, kPrint, 0x71A700);
+             return program;
+         },
+         kPlugins, RunningState::kOn, true,
+         "  print  call at 0x58EC21: to the game's own routine\n"
+         "  ! Another mod put the print call back to the game's own routine after the\n",
+         "The running game, game.exe, has the plugin on, but another mod put the print call "
+         "back to the game's own routine after it: if the clock is not as your settings say, "
+         "start the game without other mods to find which, then remove or update it."},
         // Loaded before the plugin, another mod redirected the print call to itself: the plugin
         // found it changed and stayed off.
         {"another mod took a call before the plugin",
