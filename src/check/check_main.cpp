@@ -1,7 +1,8 @@
-// halvdag-check: tells a player, from the files on disk, whether the plugin will run in their
-// game and how it reads each line of halvdag.ini, with the plugin's own code. It finds the
-// plugin where players put it, writes nothing, and waits for Enter when started from Explorer
-// so that its answer can be read.
+// halvdag-check: tells a player whether the plugin runs in their game and how it reads each line
+// of halvdag.ini, with the plugin's own code. A running game answers first: what it has loaded
+// and where the four calls go now. Otherwise it finds the game on disk, then the plugin where
+// the game's loader looks for it. It writes nothing, reads other programs without touching them,
+// and waits for Enter when started from Explorer so that its answer can be read.
 #include <stdlib.h>
 #include <windows.h>
 
@@ -10,9 +11,12 @@
 
 #include "check/files.h"
 #include "check/game_report.h"
+#include "check/paths.h"
 #include "check/plugin_files.h"
 #include "check/plugin_report.h"
+#include "check/processes.h"
 #include "check/report_text.h"
+#include "check/running_report.h"
 #include "check/settings_report.h"
 #include "check/verdict.h"
 
@@ -20,10 +24,12 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: halvdag-check [--all] [--ini FILE] [GAME.exe | FOLDER | FILE.ini ...]\n"
-    "Finds halvdag.dll and the halvdag.ini beside it: beside this program, or in the\n"
-    "plugins or scripts folder of the folder it is in, started from or given. Reads\n"
-    "halvdag.ini as the plugin does, and checks the game's .exe: each one given, or\n"
-    "each found in those folders and the one above. Dropping files or a folder onto\n"
+    "With the game running, reads it: whether it has loaded halvdag.dll, from where,\n"
+    "and where the four calls the plugin needs go now. It only reads the game.\n"
+    "Otherwise finds the game: each .exe or folder given, else in the folder this\n"
+    "program is in or was started from and the two above; then halvdag.dll in the\n"
+    "game's plugins folder, its scripts folder or beside its .exe. Reads the\n"
+    "halvdag.ini beside it as the plugin does. Dropping files or a folder onto\n"
     "halvdag-check.exe does the same; a dropped .ini or .txt is the settings file.\n"
     "  --all, -a, /all   list every setting, not only those changed or misread\n"
     "  --ini FILE        the settings file to check\n"
@@ -45,6 +51,10 @@ constexpr const wchar_t* kSettingsEndings[] = {L".ini", L".txt"};
 // The game's own program lies in the first few megabytes; settings files are a few kilobytes.
 constexpr size_t kProgramReadLimit = 64 << 20;
 constexpr size_t kSettingsReadLimit = 1 << 20;
+constexpr size_t kDllReadLimit = 16 << 20;
+
+// A console window of 25 rows shows the whole report with the wait for Enter under it.
+constexpr size_t kScreenRows = 24;
 
 enum class Action { kHelp, kVersion, kListAll, kIni };
 
@@ -102,6 +112,14 @@ const Option* FindOption(const std::wstring& argument)
     return nullptr;
 }
 
+size_t Rows(const std::string& text)
+{
+    size_t rows = 0;
+    for (const char c : text)
+        rows += c == '\n';
+    return rows;
+}
+
 bool IsSettingsFile(const std::wstring& path)
 {
     for (const wchar_t* ending : kSettingsEndings) {
@@ -144,7 +162,7 @@ int ReadArguments(int argc, wchar_t** argv, Request& request)
             !IsFile(argument) && !IsFolder(argument))
             return WrongUsage("unknown option " + Utf8(argument));
         if (option == nullptr) {
-            const int status = TakeFile(argument, request);
+            const int status = TakeFile(WindowsPath(argument), request);
             if (status >= 0)
                 return status;
             continue;
@@ -162,11 +180,11 @@ int ReadArguments(int argc, wchar_t** argv, Request& request)
             case Action::kIni:
                 if (i + 1 == argc)
                     return WrongUsage("--ini needs a file");
-                if (!IsFile(argv[i + 1]))
+                if (!IsFile(WindowsPath(argv[i + 1])))
                     return WrongUsage("--ini names no file: " + Utf8(argv[i + 1]));
                 if (!request.ini.empty())
                     return WrongUsage("give one settings file at a time");
-                request.ini = argv[++i];
+                request.ini = WindowsPath(argv[++i]);
                 break;
         }
     }
@@ -189,44 +207,157 @@ struct Program {
     GameFinding finding;
 };
 
+void AddOnce(std::vector<std::wstring>& paths, const std::wstring& path)
+{
+    for (const std::wstring& known : paths) {
+        if (SamePath(known, path))
+            return;
+    }
+    paths.push_back(path);
+}
+
 // The programs in each folder once, but for this tool and its own kind.
 std::vector<std::wstring> ProgramsIn(const std::vector<std::wstring>& folders,
                                      const std::wstring& self)
 {
     std::vector<std::wstring> paths;
-    for (size_t i = 0; i < folders.size(); ++i) {
-        bool seen = false;
-        for (size_t j = 0; j < i; ++j)
-            seen |= SamePath(folders[i], folders[j]);
-        if (seen)
-            continue;
-        for (const std::wstring& name : FilesIn(folders[i], L"*.exe")) {
-            const std::wstring path = JoinPath(folders[i], name);
-            if (!SamePath(path, self) && _wcsnicmp(name.c_str(), L"halvdag", 7) != 0)
-                paths.push_back(path);
+    for (const std::wstring& folder : folders) {
+        for (const std::wstring& name : FilesIn(folder, L"*.exe")) {
+            if (Lower(name).compare(0, 7, L"halvdag") != 0 &&
+                !SamePath(JoinPath(folder, name), self))
+                AddOnce(paths, JoinPath(folder, name));
         }
     }
     return paths;
 }
 
-// The programs' reports: each one that may be the game in full, then one line for each that
-// plainly is not.
-void ReportPrograms(const std::vector<Program>& programs, std::string& out)
+// Where the game may be: each program given; else the programs in each folder given, or in the
+// folder of a settings file given, this tool's folder and the one it was started from, and in
+// the two folders above each, so that a plugins or scripts folder finds its game.
+std::vector<Program> FindPrograms(const Request& request, const std::wstring& self)
 {
+    std::vector<std::wstring> paths = request.programs;
+    if (paths.empty()) {
+        std::vector<std::wstring> starts = request.folders;
+        if (starts.empty()) {
+            if (!request.ini.empty())
+                starts.push_back(FolderOf(request.ini));
+            starts.push_back(FolderOf(self));
+            starts.push_back(CurrentFolder());
+        }
+        std::vector<std::wstring> folders;
+        for (std::wstring folder : starts) {
+            for (int level = 0; level < 3 && !folder.empty(); ++level) {
+                AddOnce(folders, folder);
+                folder = ParentOf(folder);
+            }
+        }
+        paths = ProgramsIn(folders, self);
+    }
+    std::vector<Program> programs;
+    for (const std::wstring& path : paths) {
+        const std::vector<uint8_t> bytes = ReadBytes(path, kProgramReadLimit);
+        programs.push_back({path, ExamineGame(Utf8(path), bytes.data(), bytes.size())});
+    }
+    return programs;
+}
+
+// The running programs that are the game, each with all its files and what the check knows of
+// them: Windows' own, or a copy of the plugin and its version.
+std::vector<RunningProgram> RunningGames(const std::wstring& gamePath)
+{
+    const std::wstring windows = WindowsFolder();
+    std::vector<RunningProgram> games;
+    for (RunningProgram& program : RunningPrograms()) {
+        if (!IsTheGame(program, gamePath))
+            continue;
+        ReadModules(program);
+        for (size_t i = 1; i < program.modules.size(); ++i) {
+            LoadedModule& module = program.modules[i];
+            module.system = !windows.empty() && IsBelow(module.path, windows);
+            if (module.system)
+                continue;
+            const std::vector<uint8_t> bytes = ReadBytes(module.path, kDllReadLimit);
+            module.plugin = IsPluginFile(bytes.data(), bytes.size()) ||
+                            SamePath(NameOf(module.path), L"halvdag.dll");
+            if (module.plugin)
+                module.version = DllVersion(bytes.data(), bytes.size());
+        }
+        games.push_back(program);
+    }
+    return games;
+}
+
+// The programs' reports: each one that may be the game in full, then one line for each that
+// plainly is not; in a short report, the names alone.
+void ReportPrograms(const std::vector<Program>& programs, bool compact, std::string& out)
+{
+    std::string others;
     for (const Program& program : programs) {
-        if (program.finding.fit != GameFit::kNotTheGame)
+        if (program.finding.fit == GameFit::kNotTheGame)
+            others += (others.empty() ? "" : ", ") + Utf8(NameOf(program.path));
+        else if (!compact || program.finding.fit != GameFit::kWorks)
             out += "\n" + program.finding.report;
     }
-    bool headed = false;
-    for (const Program& program : programs) {
-        if (program.finding.fit != GameFit::kNotTheGame)
-            continue;
-        if (!headed)
-            out += "\nNot the game:\n";
-        headed = true;
-        AppendWrapped(out, "  ", "    ",
-                      Utf8(NameOf(program.path)) + ": " + program.finding.report);
+    if (others.empty())
+        return;
+    if (compact) {
+        AppendWrapped(out, "\nNot the game: ", "  ", others);
+        return;
     }
+    out += "\nNot the game:\n";
+    for (const Program& program : programs) {
+        if (program.finding.fit == GameFit::kNotTheGame)
+            AppendWrapped(out, "  ", "    ",
+                          Utf8(NameOf(program.path)) + ": " + program.finding.report);
+    }
+}
+
+// Everything the report is made of, found once and said in full or, when that would not fit a
+// console window, shortened: the problems stay, the rest is cut.
+struct Report {
+    std::string running;  // what the running games show
+    std::vector<RunningFinding> games;
+    PluginFiles plugin;
+    std::wstring ini;
+    std::string iniNote;            // a settings file given that the running game ignores
+    std::vector<Program> programs;  // those shown: the game and those dropped or beside it
+    Listing listing;
+};
+
+std::string Say(const Report& report, bool compact, Verdict& verdict)
+{
+    std::string out = "halvdag-check " HALVDAG_VERSION "\n\n";
+    PluginFinding pluginFinding{PluginState::kReady, "", 0};
+    if (!report.games.empty())
+        out += report.running + "\n";
+    else
+        pluginFinding = ReportPlugin(report.plugin, HALVDAG_VERSION, out);
+    int settingsProblems = pluginFinding.settingsProblems;
+    if (!report.iniNote.empty()) {
+        AppendProblem(out, report.iniNote);
+        ++settingsProblems;
+    }
+    const std::vector<uint8_t> text = ReadBytes(report.ini, kSettingsReadLimit);
+    const bool exists = IsFile(report.ini);
+    const Listing listing =
+        compact && report.listing == Listing::kChanged ? Listing::kProblems : report.listing;
+    settingsProblems += ReportSettings(
+        {report.ini.c_str(), Utf8(report.ini), exists, std::string(text.begin(), text.end()),
+         NearSettingsFiles(report.ini), RunsUnderWine()},
+        listing, out);
+    if (report.games.empty())
+        ReportPrograms(report.programs, compact, out);
+
+    Findings findings{
+        Utf8(NameOf(report.ini)), exists, settingsProblems, pluginFinding, {}, report.games};
+    for (const Program& program : report.programs)
+        findings.programs.emplace_back(Utf8(NameOf(program.path)), program.finding.fit);
+    verdict = Decide(findings);
+    out += "\n";
+    AppendWrapped(out, "", "  ", verdict.settings);
+    AppendWrapped(out, "", "  ", verdict.last);
+    return out;
 }
 
 int Run(int argc, wchar_t** argv)
@@ -241,67 +372,64 @@ int Run(int argc, wchar_t** argv)
         return 2;
     }
 
-    // Where the plugin may be: in a folder given, else beside this program or in the folder it
-    // was started from, or in the game's folder when this sits in a plugin folder of it.
-    const std::wstring home = FolderOf(self);
-    std::vector<std::wstring> bases = request.folders;
-    if (bases.empty()) {
-        bases = {home, CurrentFolder()};
-        for (const wchar_t* name : kPluginFolderNames) {
-            if (SamePath(NameOf(home), name))
-                bases.push_back(FolderOf(home));
-        }
-    }
-    std::wstring ini;
-    const PluginFiles plugin = FindPluginFiles(bases, request.ini, ini);
-
-    std::string out = "halvdag-check " HALVDAG_VERSION "\n\n";
-    PluginFinding pluginFinding = ReportPlugin(plugin, HALVDAG_VERSION, out);
-    const std::vector<uint8_t> text = ReadBytes(ini, kSettingsReadLimit);
-    const bool exists = IsFile(ini);
-    const int settingsProblems =
-        ReportSettings({ini.c_str(), Utf8(ini), exists, std::string(text.begin(), text.end()),
-                        NearSettingsFiles(ini), RunsUnderWine()},
-                       request.listAll, out);
-
-    // Programs given must be looked at; otherwise each in the game's likely folders: beside
-    // this program and the plugin, and the folder above each.
-    std::vector<std::wstring> paths = request.programs;
-    if (paths.empty()) {
-        std::vector<std::wstring> folders = request.folders;
-        if (folders.empty())
-            folders = {home, FolderOf(home)};
-        folders.push_back(plugin.folder);
-        folders.push_back(FolderOf(plugin.folder));
-        paths = ProgramsIn(folders, self);
-    }
-    std::vector<Program> programs;
-    for (const std::wstring& path : paths) {
-        const std::vector<uint8_t> bytes = ReadBytes(path, kProgramReadLimit);
-        programs.push_back({path, ExamineGame(Utf8(path), bytes.data(), bytes.size())});
-    }
-    ReportPrograms(programs, out);
-
-    Findings findings{Utf8(NameOf(ini)),
-                      exists,
-                      settingsProblems + pluginFinding.settingsProblems,
-                      pluginFinding,
-                      {}};
+    // First the game: on disk, and running. A running game is the game, wherever this tool is.
+    Report report;
+    std::vector<Program> programs = FindPrograms(request, self);
+    std::vector<GameFit> fits;
     for (const Program& program : programs)
-        findings.programs.emplace_back(Utf8(NameOf(program.path)), program.finding.fit);
-    const Verdict verdict = Decide(findings);
-    out += "\n";
-    AppendWrapped(out, "", "  ", verdict.settings);
-    AppendWrapped(out, "", "  ", verdict.last);
+        fits.push_back(program.finding.fit);
+    const int best = BestGame(fits);
+    const std::wstring found = best < 0 ? L"" : programs[best].path;
+    const std::vector<RunningProgram> running = RunningGames(found);
+    const std::wstring game = running.empty() ? found : running.front().modules.front().path;
+
+    // Then the plugin around it, and copies anywhere else this tool looked.
+    std::vector<std::wstring> elsewhere = request.folders;
+    AddOnce(elsewhere, FolderOf(self));
+    AddOnce(elsewhere, CurrentFolder());
+    report.plugin = FindPluginFiles(game, elsewhere, request.ini, report.ini);
+    const std::wstring onDisk =
+        report.plugin.installed && !report.plugin.dllName.empty() ? report.plugin.folder : L"";
+    for (const RunningProgram& program : running) {
+        if (!report.running.empty())
+            report.running += "\n";  // each game its own part
+        report.games.push_back(ReportRunningGame(program, HALVDAG_VERSION, onDisk, report.running));
+    }
+    if (!running.empty() && !report.games.front().settings.empty()) {
+        const std::wstring& read = report.games.front().settings;
+        if (request.ini.empty())
+            report.ini = read;
+        else if (!SamePath(request.ini, read))
+            report.iniNote = "The running game's plugin reads " + Utf8(read) + ", not this file.";
+    }
+
+    // The programs shown: those given, those that may be the game, and the others in the
+    // game's folders; not every program in the folders above a download folder.
+    for (const Program& program : programs) {
+        if (program.finding.fit != GameFit::kNotTheGame || !request.programs.empty() ||
+            (!found.empty() && IsBelow(program.path, FolderOf(found))))
+            report.programs.push_back(program);
+    }
+    report.listing = request.listAll ? Listing::kAll : Listing::kChanged;
+
+    Verdict verdict;
+    std::string out = Say(report, false, verdict);
+    if (Rows(out) > kScreenRows && report.listing != Listing::kAll)
+        out = Say(report, true, verdict);
     Print(out);
     return verdict.status;
 }
 
-// Explorer gives a double-clicked console program a console of its own, which closes with it.
+// Explorer gives a double-clicked console program a console of its own, which closes with it;
+// started from a command prompt, the program shares the prompt's. Under Wine, a program started
+// from a Unix terminal also has a console of its own, but a hidden one that leaves the terminal
+// as it was, while Wine's Explorer and the desktop's "open with Wine" give a window on screen.
 bool OwnsItsConsole()
 {
     DWORD processes[2];
-    return GetConsoleProcessList(processes, 2) == 1;
+    if (GetConsoleProcessList(processes, 2) != 1)
+        return false;
+    return !RunsUnderWine() || IsWindowVisible(GetConsoleWindow());
 }
 
 }  // namespace

@@ -2,35 +2,7 @@
 
 #include <windows.h>
 
-std::wstring FolderOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? L"." : path.substr(0, slash);
-}
-
-std::wstring NameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
-{
-    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/'))
-        return folder + name;
-    return folder + L"\\" + name;
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b)
-{
-    return _wcsicmp(a.c_str(), b.c_str()) == 0;
-}
-
-bool EndsWith(const std::wstring& text, const wchar_t* suffix)
-{
-    const size_t length = wcslen(suffix);
-    return text.size() >= length && _wcsicmp(text.c_str() + text.size() - length, suffix) == 0;
-}
+#include "check/paths.h"
 
 bool IsFile(const std::wstring& path)
 {
@@ -104,6 +76,13 @@ std::wstring TempFolder()
     if (longLength == 0 || longLength >= sizeof longPath / sizeof longPath[0])
         return path;
     return std::wstring(longPath, longLength);
+}
+
+std::wstring WindowsFolder()
+{
+    wchar_t path[MAX_PATH * 4];
+    const UINT length = GetSystemWindowsDirectoryW(path, sizeof path / sizeof path[0]);
+    return std::wstring(path, length < sizeof path / sizeof path[0] ? length : 0);
 }
 
 bool RunsUnderWine()

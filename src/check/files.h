@@ -8,13 +8,6 @@
 #include <string>
 #include <vector>
 
-// Paths as Windows writes them; either slash separates, and case does not matter.
-std::wstring FolderOf(const std::wstring& path);  // "." for a bare name
-std::wstring NameOf(const std::wstring& path);
-std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
-bool SamePath(const std::wstring& a, const std::wstring& b);
-bool EndsWith(const std::wstring& text, const wchar_t* suffix);
-
 bool IsFile(const std::wstring& path);
 bool IsFolder(const std::wstring& path);
 
@@ -27,6 +20,7 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pat
 std::wstring ProgramPath();    // this program's own file
 std::wstring CurrentFolder();  // the folder it was started from
 std::wstring TempFolder();     // where Explorer unpacks a zip's file that is opened
+std::wstring WindowsFolder();  // Windows' own, which holds every system DLL a program loads
 
 // Whether this runs under Wine, whose profile reader differs from Windows' in one way the
 // settings report must tell (a UTF-8 byte order mark).

@@ -1,7 +1,5 @@
 #include "check/game_report.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 
 #include "check/report_text.h"
@@ -21,16 +19,6 @@ uint32_t Read32(const uint8_t* at)
 uint16_t Read16(const uint8_t* at)
 {
     return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-
-std::string Format(const char* format, ...)
-{
-    char text[160];
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    return text;
 }
 
 // The parts of a 32-bit Windows executable's headers that place an address in the file.
@@ -141,4 +129,15 @@ GameFinding ExamineGame(const std::string& shownPath, const uint8_t* data, size_
         "  This is another game, or another build of the game, which the plugin was\n"
         "  not made for; no setting changes that.\n";
     return {GameFit::kOtherBuild, report};
+}
+
+int BestGame(const std::vector<GameFit>& fits)
+{
+    for (const GameFit fit : {GameFit::kWorks, GameFit::kChangedByMod, GameFit::kOtherBuild}) {
+        for (size_t i = 0; i < fits.size(); ++i) {
+            if (fits[i] == fit)
+                return static_cast<int>(i);
+        }
+    }
+    return -1;
 }

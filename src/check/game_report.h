@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 enum class GameFit {
     kWorks,         // all four calls as expected
@@ -23,3 +24,8 @@ struct GameFinding {
 
 // Looks at the executable whose bytes are `data`, shown as `shownPath`.
 GameFinding ExamineGame(const std::string& shownPath, const uint8_t* data, size_t size);
+
+// Which of the programs found is most likely the game, by their fits: the index, or -1 when
+// none may be. One the plugin works with comes first, then one another mod has patched (the
+// right build, and the player can act on it), then another build.
+int BestGame(const std::vector<GameFit>& fits);

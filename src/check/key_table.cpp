@@ -1,9 +1,12 @@
 #include "check/key_table.h"
 
 #include <math.h>
+#include <string.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "check/format_notes.h"
@@ -13,6 +16,35 @@
 #include "settings/settings.h"
 
 namespace {
+
+// The shipped file's keys, in its order: the order of the keys a file does not set.
+constexpr struct {
+    const wchar_t* section;
+    const wchar_t* key;
+} kShippedOrder[] = {
+    {L"Clock", L"MoveRight"},
+    {L"Clock", L"Format"},
+    {L"Clock", L"SwitchFormat"},
+    {L"AMPM", L"Size"},
+    {L"AMPM", L"ActiveSizeIncrease"},
+    {L"AMPM", L"MoveRight"},
+    {L"AMPM", L"MoveDown"},
+    {L"AMPM", L"RowSpacing"},
+    {L"AMPM", L"ActiveBrightness"},
+    {L"AMPM", L"InactiveBrightness"},
+    {L"AMPM", L"Font"},
+    {L"AMPM", L"Outline"},
+    {L"AMPM", L"OutlineMode"},
+    {L"AMPM", L"DuplicateSpacingX"},
+    {L"AMPM", L"DuplicateSpacingY"},
+    {L"AMPM", L"AMText"},
+    {L"AMPM", L"PMText"},
+    {L"AMPM", L"Labels"},
+    {L"AMPM", L"ColourMode"},
+    {L"Plugin", L"ReloadKey"},
+    {L"Plugin", L"ReloadOnSave"},
+    {L"Plugin", L"SwitchKey"},
+};
 
 constexpr char kCutNote[] =
     "the value is longer than the 63 characters the plugin reads, and the cut changes it: "
@@ -113,6 +145,8 @@ KeyLine NumberKey(const wchar_t* path, const std::vector<IniLine>& lines, const 
     StoreSetting(used, row, read);
     KeyLine line;
     line.section = row.section;
+    line.key = row.key;
+    line.lineNumber = written ? written->number : 0;
     line.name = "[" + Utf8(row.section) + "] " + Utf8(row.key);
     line.written = WrittenText(written != nullptr, text);
     line.used = row.real ? Number(used.*row.real) : std::to_string(used.*row.whole);
@@ -199,6 +233,8 @@ KeyLine TextKey(const wchar_t* path, const std::vector<IniLine>& lines, const Te
     StoreTextSetting(defaults, row, row.defaultText);
     KeyLine line;
     line.section = row.section;
+    line.key = row.key;
+    line.lineNumber = written ? written->number : 0;
     line.name = "[" + Utf8(row.section) + "] " + Utf8(row.key);
     line.written = WrittenText(written != nullptr, value);
     line.used = UsedText(row, used, value, problem == TextProblem::kNone);
@@ -253,7 +289,7 @@ void AddNotesAcrossKeys(std::vector<KeyLine>& table, const std::vector<IniLine>&
     KeyLine* switchFormat = Find(table, "[Clock] SwitchFormat");
     if (used.switchKey.virtualKey != 0)
         switchFormat->details += FormatPreview(used.switchFormat, used);
-    else if (!switchFormat->isDefault)
+    else if (strcmp(used.switchFormat.steps, GamesOwnFormat().steps) != 0)
         switchFormat->notes.push_back(
             "only shown after a press of [Plugin] SwitchKey, which is not set: set it too "
             "(SwitchKey=F10)");
@@ -274,13 +310,25 @@ std::vector<KeyLine> ReadKeyTable(const wchar_t* path, const std::vector<IniLine
         table.push_back(NumberKey(path, lines, row, used));
     table.insert(table.end(), texts.begin(), texts.end());
     AddNotesAcrossKeys(table, lines, used);
-    // Shown section by section, in the order of the shipped file: numbers before texts.
-    std::vector<KeyLine> ordered;
-    for (const wchar_t* section : kSections) {
-        for (KeyLine& line : table) {
-            if (SectionIndex(line.section) == SectionIndex(section))
-                ordered.push_back(std::move(line));
+    // In the file's order, so that the table reads beside it: its sections as it has them,
+    // in each the keys it sets as it sets them, then the others as the shipped file has them;
+    // then the sections it lacks.
+    const auto place = [&lines](const KeyLine& line) {
+        size_t section = lines.size() + SectionIndex(line.section);
+        for (const IniLine& header : lines) {
+            if (header.kind == IniLine::kSection && Lower(header.name) == Lower(line.section)) {
+                section = static_cast<size_t>(header.number);
+                break;
+            }
         }
-    }
-    return ordered;
+        size_t shipped = 0;
+        while (shipped < std::size(kShippedOrder) &&
+               !(std::wstring(kShippedOrder[shipped].section) == line.section &&
+                 std::wstring(kShippedOrder[shipped].key) == line.key))
+            ++shipped;
+        return std::make_tuple(section, line.lineNumber == 0, line.lineNumber, shipped);
+    };
+    std::stable_sort(table.begin(), table.end(),
+                     [&](const KeyLine& a, const KeyLine& b) { return place(a) < place(b); });
+    return table;
 }

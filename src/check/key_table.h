@@ -9,7 +9,9 @@
 
 struct KeyLine {
     const wchar_t* section;
-    std::string name;     // "[AMPM] Size"
+    const wchar_t* key;
+    int lineNumber;    // of the line the plugin reads it from, or 0 when the file does not set it
+    std::string name;  // "[AMPM] Size"
     // The value as the plugin reads it, without a note after it; "not set" or "(empty)".
     std::string written;
     std::string used;
@@ -20,7 +22,8 @@ struct KeyLine {
     std::string details;
 };
 
-// Every key, as the plugin reads the file at `path`, in the order of the shipped file; `lines`
-// are the file's lines, for what the profile reader does not say (was the key written, was its
-// value longer than the reader takes).
+// Every key, as the plugin reads the file at `path`, in the file's order: section by section as
+// it has them, the keys it sets as it sets them and then the others as the shipped file has
+// them. `lines` are the file's lines, for what the profile reader does not say (was the key
+// written, was its value longer than the reader takes).
 std::vector<KeyLine> ReadKeyTable(const wchar_t* path, const std::vector<IniLine>& lines);

@@ -1,97 +1,147 @@
 #include "check/plugin_files.h"
 
 #include "check/files.h"
+#include "check/paths.h"
 #include "check/report_text.h"
 
 namespace {
 
 constexpr size_t kDllReadLimit = 16 << 20;
 
-void AddOnce(std::vector<std::wstring>& folders, const std::wstring& folder)
-{
-    for (const std::wstring& known : folders) {
-        if (SamePath(known, folder))
-            return;
-    }
-    folders.push_back(folder);
-}
-
 bool Holds(const std::wstring& folder, const wchar_t* name)
 {
     return IsFile(JoinPath(folder, name));
 }
 
-// Files in the folder whose names suggest halvdag.dll saved under another: "halvdag (1).dll",
-// as a browser names a second download.
-std::vector<std::wstring> NearDlls(const std::wstring& folder)
+// The copies of the plugin in a folder, as a loader that loads every DLL or .asi there would
+// load them: halvdag.dll first, then names that suggest it saved under another ("halvdag
+// (1).dll", as a browser names a second download, or "Copy of halvdag.dll").
+std::vector<std::wstring> CopiesIn(const std::wstring& folder)
 {
-    std::vector<std::wstring> found;
-    for (const std::wstring& name : FilesIn(folder, L"*halvdag*.dll")) {
-        if (!SamePath(name, L"halvdag.dll"))
-            found.push_back(name);
+    std::vector<std::wstring> copies;
+    if (Holds(folder, L"halvdag.dll"))
+        copies.push_back(L"halvdag.dll");
+    for (const wchar_t* pattern : {L"*halvdag*.dll", L"*halvdag*.asi"}) {
+        for (const std::wstring& name : FilesIn(folder, pattern)) {
+            if (!SamePath(name, L"halvdag.dll"))
+                copies.push_back(name);
+        }
     }
-    return found;
+    return copies;
 }
 
-template <typename Test>
-const std::wstring* FirstWhere(const std::vector<std::wstring>& folders, Test test)
+// Whether the folder holds plugins other than this one: what a loader there loads.
+bool HoldsOtherPlugins(const std::wstring& folder)
 {
-    for (const std::wstring& folder : folders) {
-        if (test(folder))
-            return &folder;
+    for (const wchar_t* pattern : {L"*.dll", L"*.asi"}) {
+        for (const std::wstring& name : FilesIn(folder, pattern)) {
+            if (Lower(name).find(L"halvdag") == std::wstring::npos)
+                return true;
+        }
     }
-    return nullptr;
+    return false;
 }
 
 }  // namespace
 
-PluginFiles FindPluginFiles(const std::vector<std::wstring>& bases, const std::wstring& givenIni,
-                            std::wstring& ini)
+PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wstring>& elsewhere,
+                            const std::wstring& givenIni, std::wstring& ini)
 {
     PluginFiles files;
-    std::vector<std::wstring> folders;
-    if (!givenIni.empty()) {
-        folders.push_back(FolderOf(givenIni));
-    } else {
-        for (const std::wstring& base : bases) {
-            AddOnce(folders, base);
-            for (const wchar_t* name : kPluginFolderNames) {
-                if (IsFolder(JoinPath(base, name)))
-                    AddOnce(folders, JoinPath(base, name));
+    files.game = game;
+    // Where a loader may load the plugin from, in the order players are told to use them.
+    std::vector<std::wstring> places;
+    const std::wstring gameFolder = game.empty() ? L"" : FolderOf(game);
+    if (!game.empty()) {
+        for (const wchar_t* name : kPluginFolderNames) {
+            if (IsFolder(JoinPath(gameFolder, name)))
+                places.push_back(JoinPath(gameFolder, name));
+        }
+        places.push_back(gameFolder);
+    }
+    std::vector<std::vector<std::wstring>> copies;
+    for (const std::wstring& place : places)
+        copies.push_back(CopiesIn(place));
+
+    // The copy to report on: halvdag.dll, else one under another name; else the settings
+    // file waiting for a copy.
+    size_t chosen = places.size();
+    for (size_t i = 0; i < places.size() && chosen == places.size(); ++i) {
+        if (!copies[i].empty() && copies[i][0] == L"halvdag.dll")
+            chosen = i;
+    }
+    for (size_t i = 0; i < places.size() && chosen == places.size(); ++i) {
+        if (!copies[i].empty())
+            chosen = i;
+    }
+    for (size_t i = 0; i < places.size() && chosen == places.size(); ++i) {
+        if (Holds(places[i], L"halvdag.ini"))
+            chosen = i;
+    }
+    if (chosen < places.size()) {
+        files.folder = places[chosen];
+        files.installed = true;
+        if (!copies[chosen].empty()) {
+            files.dllName = copies[chosen][0];
+            files.sameFolder.assign(copies[chosen].begin() + 1, copies[chosen].end());
+        }
+    }
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (i == chosen)
+            continue;
+        for (const std::wstring& name : copies[i])
+            files.otherCopies.push_back(JoinPath(places[i], name));
+        if (copies[i].empty() && Holds(places[i], L"halvdag.ini"))
+            files.otherInis.push_back(JoinPath(places[i], L"halvdag.ini"));
+    }
+
+    // Copies outside the game's folders: named, never taken for the installed one.
+    for (const std::wstring& folder : elsewhere) {
+        bool known = false;
+        for (const std::wstring& place : places)
+            known |= SamePath(place, folder);
+        const std::wstring path = JoinPath(folder, L"halvdag.dll");
+        for (const std::wstring& named : files.notInstalled)
+            known |= SamePath(named, path);
+        if (!known && IsFile(path))
+            files.notInstalled.push_back(path);
+    }
+    if (game.empty() && !files.notInstalled.empty()) {
+        files.folder = FolderOf(files.notInstalled.front());
+        files.dllName = L"halvdag.dll";
+    }
+
+    if (!files.dllName.empty()) {
+        const std::vector<uint8_t> dll =
+            ReadBytes(JoinPath(files.folder, files.dllName), kDllReadLimit);
+        files.dllVersion = DllVersion(dll.data(), dll.size());
+    }
+    if (files.installed && SamePath(files.folder, gameFolder) && !files.dllName.empty()) {
+        for (const std::wstring& place : places) {
+            if (!SamePath(place, gameFolder) && HoldsOtherPlugins(place)) {
+                files.loaderFolder = place;
+                break;
             }
         }
     }
+    for (const std::wstring& place : places) {
+        if (!SamePath(place, gameFolder) && files.advised.empty() && HoldsOtherPlugins(place))
+            files.advised = place;
+    }
+    if (files.advised.empty() && places.size() > 1)
+        files.advised = places.front();
 
-    // The folder to report on: where the DLL is, else where settings or a misnamed DLL wait.
-    const std::wstring* chosen = FirstWhere(
-        folders, [](const std::wstring& folder) { return Holds(folder, L"halvdag.dll"); });
-    if (chosen == nullptr)
-        chosen = FirstWhere(
-            folders, [](const std::wstring& folder) { return Holds(folder, L"halvdag.ini"); });
-    if (chosen == nullptr)
-        chosen = FirstWhere(folders,
-                            [](const std::wstring& folder) { return !NearDlls(folder).empty(); });
-    files.nothingFound = chosen == nullptr && givenIni.empty();
-    files.folder = chosen ? *chosen : folders.front();
-    ini = givenIni.empty() ? JoinPath(files.folder, L"halvdag.ini") : givenIni;
+    // The settings file: the one given, else the one the copy reads, else where it belongs.
+    std::wstring iniFolder = files.folder;
+    if (iniFolder.empty())
+        iniFolder = !files.advised.empty() ? files.advised
+                    : !gameFolder.empty()  ? gameFolder
+                    : !elsewhere.empty()   ? elsewhere.front()
+                                           : L".";
+    ini = givenIni.empty() ? JoinPath(iniFolder, L"halvdag.ini") : givenIni;
     files.iniName = NameOf(ini);
-
-    files.dllThere = Holds(files.folder, L"halvdag.dll");
-    if (files.dllThere) {
-        const std::vector<uint8_t> dll =
-            ReadBytes(JoinPath(files.folder, L"halvdag.dll"), kDllReadLimit);
-        files.dllVersion = DllVersion(dll.data(), dll.size());
-    } else {
-        files.nearDlls = NearDlls(files.folder);
-    }
-    for (const std::wstring& folder : folders) {
-        if (SamePath(folder, files.folder))
-            continue;
-        if (Holds(folder, L"halvdag.dll"))
-            files.otherDlls.push_back(folder);
-        else if (Holds(folder, L"halvdag.ini"))
-            files.otherInis.push_back(JoinPath(folder, L"halvdag.ini"));
-    }
+    files.iniElsewhere =
+        !givenIni.empty() && !files.dllName.empty() && !SamePath(FolderOf(givenIni), files.folder);
     return files;
 }
 

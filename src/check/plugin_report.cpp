@@ -2,13 +2,32 @@
 
 #include <string.h>
 
+#include "check/paths.h"
 #include "check/report_text.h"
 
 namespace {
 
-std::string InFolder(const std::wstring& folder, const char* name)
+// Sets the finding that the closing line names: the first one found, in the order of the report.
+void Note(PluginFinding& finding, PluginState state, const std::string& verdict)
 {
-    return Utf8(folder) + "\\" + name;
+    if (finding.state != PluginState::kReady)
+        return;
+    finding.state = state;
+    finding.verdict = verdict;
+}
+
+std::string VersionPart(const std::string& version)
+{
+    return version.empty() ? "" : ", version " + version;
+}
+
+// A UTF-16 text as it sits in a version resource, without its terminating zero.
+std::string Utf16(const char* text)
+{
+    std::string bytes;
+    for (; *text; ++text)
+        bytes += std::string(1, *text) + '\0';
+    return bytes;
 }
 
 }  // namespace
@@ -17,55 +36,97 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
                            std::string& out)
 {
     PluginFinding finding{PluginState::kReady, "", 0};
-    if (files.nothingFound) {
-        out += "Plugin: no halvdag.dll here, nor in a plugins or scripts folder below\n";
-        AppendProblem(
-            out,
-            "Put halvdag-check.exe beside halvdag.dll and halvdag.ini, or drop your game's "
-            "folder onto it.");
-        return {PluginState::kMissing,
-                "The plugin cannot run: no halvdag.dll was found. Put this tool beside it.", 0};
-    }
-    if (!files.dllThere) {
-        AppendWrapped(out, "Plugin: ", "  ", "no halvdag.dll in " + Utf8(files.folder));
-        finding = {PluginState::kMissing,
-                   "The plugin cannot run: put halvdag.dll from the zip beside halvdag.ini, in " +
-                       Utf8(files.folder) + ".",
-                   0};
-        for (const std::wstring& name : files.nearDlls)
-            AppendProblem(out, "There is \"" + Shorten(Utf8(name), 40) +
-                                   "\" here: rename it to exactly halvdag.dll.");
-        if (files.nearDlls.empty())
-            AppendProblem(out,
-                          "Without it nothing reads halvdag.ini: put halvdag.dll from the zip "
-                          "here.");
-    } else {
+    const std::string game = Utf8(NameOf(files.game));
+    const std::string folder = Utf8(files.folder);
+    const std::string copy = Utf8(JoinPath(files.folder, files.dllName));
+    if (files.game.empty()) {
+        finding.state = PluginState::kNoGame;
+        if (files.dllName.empty()) {
+            out += "Plugin: no halvdag.dll found, and no game around this tool\n";
+        } else {
+            AppendWrapped(out, "Plugin: ", "  ", copy + VersionPart(files.dllVersion));
+            out += "  Not installed: no game was found around it.\n";
+        }
+    } else if (files.dllName.empty() && !files.folder.empty()) {
+        AppendWrapped(out, "Plugin: ", "  ", "no halvdag.dll in " + folder);
+        AppendProblem(out,
+                      "Without it nothing reads halvdag.ini: put halvdag.dll from the zip "
+                      "here.");
+        Note(finding, PluginState::kMissing,
+             "halvdag.dll is missing: put it from the zip beside halvdag.ini, in " + folder + ".");
+    } else if (files.dllName.empty()) {
+        const std::string where = files.advised.empty()
+                                      ? "the folder your plugin loader reads (often plugins or "
+                                        "scripts, beside " +
+                                            game + ")"
+                                      : Utf8(files.advised);
         AppendWrapped(out, "Plugin: ", "  ",
-                      InFolder(files.folder, "halvdag.dll") +
-                          (files.dllVersion.empty() ? "" : ", version " + files.dllVersion));
+                      "not installed: no halvdag.dll beside " + game +
+                          ", nor in its plugins or scripts folder");
+        AppendProblem(out, "Put halvdag.dll and halvdag.ini from the zip in " + where + ".");
+        Note(finding, PluginState::kMissing,
+             "the plugin is not installed: put halvdag.dll and halvdag.ini from the zip in " +
+                 where + ".");
+    } else {
+        AppendWrapped(out, "Plugin: ", "  ", copy + VersionPart(files.dllVersion));
+        if (!files.loaderFolder.empty()) {
+            const std::string loader = Utf8(files.loaderFolder);
+            AppendProblem(out, "Your loader reads " + loader +
+                                   ", where your other plugins are, and not the game's own "
+                                   "folder: move halvdag.dll and halvdag.ini there.");
+            Note(finding, PluginState::kMisplaced,
+                 "your loader reads " + loader + ": move halvdag.dll and halvdag.ini there.");
+        }
+        const std::string name = Shorten(Utf8(files.dllName), 40);
+        if (Lower(files.dllName) != L"halvdag.dll") {
+            AppendProblem(out,
+                          "Its name is not halvdag.dll. A loader that loads every DLL in "
+                          "the folder loads it, and it reads the halvdag.ini beside it; a "
+                          "loader that looks for halvdag.dll does not: rename it to "
+                          "exactly halvdag.dll.");
+            Note(finding, PluginState::kMisnamed,
+                 "the plugin is saved as \"" + name + "\": rename it to exactly halvdag.dll, in " +
+                     folder + ".");
+        }
         if (files.dllVersion != toolVersion) {
             const std::string what =
                 files.dllVersion.empty() ? "carries no version" : "is " + files.dllVersion;
-            AppendProblem(out, "This halvdag.dll " + what + ", and this tool answers for " +
-                                   toolVersion + ": use the two from one zip.");
-            finding = {PluginState::kDoubtful,
-                       "halvdag.dll " + what + ", and this tool answers for " + toolVersion +
-                           ": use the two from one zip, then run this again.",
-                       0};
+            AppendProblem(out, "This copy " + what + ", and this tool answers for " + toolVersion +
+                                   ": use the two from one zip.");
+            Note(finding, PluginState::kDoubtful,
+                 name + " " + what + ", and this tool answers for " + toolVersion +
+                     ": use the two from one zip, then run this again.");
         }
-        for (const std::wstring& folder : files.otherDlls) {
-            AppendProblem(out, "There is another halvdag.dll in " + Utf8(folder) +
+        for (const std::wstring& other : files.sameFolder) {
+            AppendProblem(out, "There is also \"" + Shorten(Utf8(other), 40) +
+                                   "\" here: a loader that loads every DLL in the folder loads "
+                                   "both. Delete it and keep only one copy.");
+            Note(finding, PluginState::kDoubtful,
+                 "there are two copies of the plugin in " + folder +
+                     ": keep only one, then run this again.");
+        }
+        for (const std::wstring& other : files.otherCopies) {
+            AppendProblem(out, "There is another copy of the plugin, " + Utf8(other) +
                                    ": keep only one copy, beside your halvdag.ini.");
-            if (finding.state == PluginState::kReady)
-                finding = {PluginState::kDoubtful,
-                           "There are two copies of halvdag.dll: keep only one, then run this "
-                           "again.",
-                           0};
+            Note(finding, PluginState::kDoubtful,
+                 "there are two copies of the plugin: keep only one, then run this again.");
         }
+    }
+    for (const std::wstring& path : files.notInstalled) {
+        if (!SamePath(path, JoinPath(files.folder, files.dllName)))
+            AppendWrapped(out, "  Not installed: ", "    ",
+                          Utf8(path) + " (the game loads no plugin from there)");
     }
     if (Lower(files.iniName) != L"halvdag.ini") {
         AppendProblem(out, "The plugin reads only a file named halvdag.ini, not \"" +
                                Shorten(Utf8(files.iniName), 40) + "\": rename it to exactly that.");
+        ++finding.settingsProblems;
+    }
+    if (files.iniElsewhere) {
+        AppendProblem(out,
+                      "This settings file is not beside the plugin: the plugin reads only "
+                      "the halvdag.ini in " +
+                          folder + ".");
         ++finding.settingsProblems;
     }
     for (const std::wstring& path : files.otherInis) {
@@ -92,4 +153,21 @@ std::string DllVersion(const uint8_t* data, size_t size)
                std::to_string(word(14));
     }
     return "";
+}
+
+bool IsPluginFile(const uint8_t* data, size_t size)
+{
+    // The version resource's strings are UTF-16: the key, its terminating zero, zeros up to a
+    // 4-byte boundary, then the value.
+    const std::string key = Utf16("OriginalFilename") + std::string(2, '\0');
+    const std::string value = Utf16("halvdag.dll") + std::string(2, '\0');
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        size_t start = at + key.size();
+        while (start < text.size() && start < at + key.size() + 4 && text[start] == '\0')
+            ++start;
+        if (text.compare(start, value.size(), value) == 0)
+            return true;
+    }
+    return false;
 }

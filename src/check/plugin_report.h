@@ -1,5 +1,5 @@
-// The plugin half of halvdag-check: whether halvdag.dll is where the settings file is, under its
-// own name, of this tool's version, and the only copy.
+// The plugin half of halvdag-check: where the plugin lies in the game's folder, under which
+// name, of which version, and whether it is the only copy.
 #pragma once
 
 #include <stddef.h>
@@ -8,29 +8,45 @@
 #include <string>
 #include <vector>
 
-// What was found of the plugin's files on disk.
+// What was found of the plugin's files on disk, around the game.
 struct PluginFiles {
-    std::wstring folder;   // where halvdag.dll is, or where it belongs: beside the settings file
-    std::wstring iniName;  // the settings file's name; the plugin reads only "halvdag.ini"
-    bool dllThere = false;
-    std::string dllVersion;               // "1.3.0", or empty when the DLL carries none
-    std::vector<std::wstring> nearDlls;   // names in `folder` that are probably it
-    std::vector<std::wstring> otherDlls;  // other folders searched that hold a halvdag.dll too
-    std::vector<std::wstring> otherInis;  // halvdag.ini files searched that no DLL reads
-    bool nothingFound = false;            // no halvdag.dll or halvdag.ini in any folder searched
+    std::wstring game;  // the game's program, or empty when no game was found
+    // The copy reported on, or else where halvdag.ini waits for one; empty when neither was
+    // found. In the game's folders: its plugins or scripts folder, or beside its program.
+    std::wstring folder;
+    bool installed = false;     // `folder` is one of the game's, where a loader may load from
+    std::wstring dllName;       // "halvdag.dll", another name a copy carries, or empty for none
+    std::string dllVersion;     // "1.3.0", or empty when the copy carries none
+    std::wstring iniName;       // the settings file's name; the plugin reads only "halvdag.ini"
+    bool iniElsewhere = false;  // a settings file given that lies apart from the copy
+    std::vector<std::wstring> sameFolder;    // more copies under other names beside that one
+    std::vector<std::wstring> otherCopies;   // copies in the game's other folders, as paths
+    std::vector<std::wstring> otherInis;     // halvdag.ini files there that no copy reads
+    std::vector<std::wstring> notInstalled;  // copies outside the game's folders, as paths
+    // For a copy beside the game's program: the plugins or scripts folder where the other
+    // plugins are, which the loader reads instead; else empty.
+    std::wstring loaderFolder;
+    // Where to put the plugin when the game has none: its plugins or scripts folder, the one
+    // with other plugins first; empty when it has neither.
+    std::wstring advised;
 };
 
 enum class PluginState {
-    kReady,     // this tool's halvdag.dll, the only copy found
-    kMissing,   // no halvdag.dll beside the settings file: nothing runs
-    kDoubtful,  // a halvdag.dll that may not be the one this tool answers for
+    kReady,      // this tool's halvdag.dll in the game's folders, the only copy
+    kMissing,    // no copy in the game's folders: nothing runs
+    kMisnamed,   // the only copy there has another name: only a loader that loads every DLL
+                 // in the folder loads it
+    kMisplaced,  // beside the game's program, while its loader reads a plugin folder
+    kDoubtful,   // a copy of another version, or two copies
+    kNoGame,     // no game found to judge the plugin by: a copy is named, not judged
 };
 
 struct PluginFinding {
     PluginState state;
-    // What stops or clouds the plugin, as the closing line says it; empty when ready.
+    // What stops or clouds the plugin and what to do, for the closing line after "but"; empty
+    // when ready or when there is no game.
     std::string verdict;
-    int settingsProblems;  // settings files found where no DLL reads them
+    int settingsProblems;  // settings files found where no copy reads them
 };
 
 // Appends the lines on the plugin's files to `out`.
@@ -39,3 +55,7 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
 
 // The file version in a DLL's version resource, "1.3.0", or empty when it holds none.
 std::string DllVersion(const uint8_t* data, size_t size);
+
+// Whether the file is a copy of halvdag.dll, whatever it is called now: its version resource
+// names halvdag.dll as its original file name.
+bool IsPluginFile(const uint8_t* data, size_t size);

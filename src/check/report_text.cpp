@@ -1,5 +1,6 @@
 #include "check/report_text.h"
 
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -114,6 +115,16 @@ std::wstring Trim(const std::wstring& text)
     return first == std::wstring::npos ? L"" : text.substr(first, last - first + 1);
 }
 
+std::string Format(const char* format, ...)
+{
+    char text[160];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
 std::string Number(float value)
 {
     char text[64];
@@ -145,6 +156,7 @@ void AppendWrapped(std::string& out, const std::string& first, const std::string
                    const std::string& text)
 {
     std::string line = first;
+    size_t indent = first.size();  // where the current line's words start
     bool lineHasWord = false;
     size_t at = 0;
     while (at < text.size()) {
@@ -152,9 +164,19 @@ void AppendWrapped(std::string& out, const std::string& first, const std::string
         std::string word = text.substr(at, end == std::string::npos ? end : end - at);
         at = end == std::string::npos ? text.size() : end + 1;
         if (lineHasWord && Columns(line) + 1 + Columns(word) > kLineWidth) {
+            // A line that starts with "!" would read as a problem of its own: the word before
+            // goes along, where both fit.
+            const size_t space = line.rfind(' ');
+            std::string carried;
+            if (word[0] == '!' && space != std::string::npos && space > indent &&
+                Columns(rest) + Columns(line.substr(space)) + Columns(word) <= kLineWidth) {
+                carried = line.substr(space + 1);
+                line.erase(space);
+            }
             out += line + "\n";
-            line = rest;
-            lineHasWord = false;
+            line = rest + carried;
+            indent = rest.size();
+            lineHasWord = !carried.empty();
         }
         while (!lineHasWord && Columns(line) + Columns(word) > kLineWidth &&
                Columns(line) < kLineWidth) {

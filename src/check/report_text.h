@@ -17,6 +17,9 @@ std::string AsWritten(const std::wstring& text);
 std::wstring Lower(std::wstring text);
 std::wstring Trim(const std::wstring& text);
 
+// printf's formatting, for short texts (at most 159 bytes): addresses, bytes and columns.
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
+
 // The shortest plain decimal that reads back as the same float: 0.65, not 0.649999976.
 std::string Number(float value);
 

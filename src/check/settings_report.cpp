@@ -66,9 +66,9 @@ bool LooksLikeSettings(const std::string& name)
 
 }  // namespace
 
-int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
+int ReportSettings(const SettingsFile& file, Listing listing, std::string& out)
 {
-    out += "Settings: " + file.shownPath + "\n";
+    AppendWrapped(out, "Settings: ", "  ", file.shownPath);
     if (!file.exists) {
         for (const std::string& name : file.nearNames) {
             AppendProblem(out,
@@ -85,7 +85,8 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
     const std::wstring text = DecodedText(file.text, file.underWine);
     const std::vector<IniLine> lines = SplitIniLines(text, marked && !file.underWine);
 
-    const std::string header = Utf8(HeaderBehindMark(file.text, lines));
+    // The player's line, cut as every line of theirs in a note is.
+    const std::string header = Shorten(Utf8(HeaderBehindMark(file.text, lines)), 30);
     const std::string mark =
         "The file starts with a UTF-8 byte order mark, an invisible mark some editors write "
         "first. ";
@@ -115,7 +116,9 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
     bool headed = false;
     size_t listed = 0;
     for (const KeyLine& line : table) {
-        if (!listAll && line.notes.empty() && line.isDefault)
+        const bool shown = listing == Listing::kAll || !line.notes.empty() ||
+                           (listing == Listing::kChanged && !line.isDefault);
+        if (!shown)
             continue;
         if (!headed)
             out += "  " + Cell("Key", 26) + Cell("In the file", 15) + "Plugin uses\n";
@@ -136,9 +139,11 @@ int ReportSettings(const SettingsFile& file, bool listAll, std::string& out)
                                " more lines that the plugin does not read");
     problems += static_cast<int>(unread.size());
 
-    if (listed == 0 && problems == 0)
+    if (listed == 0 && problems == 0 && listing == Listing::kProblems)
+        out += "  Every setting is read as written.\n";
+    else if (listed == 0 && problems == 0)
         out += "  Every setting is read as written, and all are at their defaults.\n";
-    else if (!listAll)
+    else if (listing == Listing::kChanged)
         out += "  The settings not listed are at their defaults.\n";
     return problems;
 }

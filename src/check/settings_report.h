@@ -16,7 +16,11 @@ struct SettingsFile {
     bool underWine;  // Wine's profile reader reads past a UTF-8 byte order mark; Windows' does not
 };
 
-// Appends the report to `out`: by default only the keys that are not at their defaults or not
-// read as written, with `listAll` every key. Returns how many problems it marks: something that
-// will not work as it seems to, counted once per key however many notes the key gets.
-int ReportSettings(const SettingsFile& file, bool listAll, std::string& out);
+// Which keys the report lists: those with a problem, with the lines it comes from; also those
+// changed from their defaults, as a player usually wants it; or all of them.
+enum class Listing { kProblems, kChanged, kAll };
+
+// Appends the report to `out`: the keys `listing` asks for, and every line the plugin does not
+// read. Returns how many problems it marks: something that will not work as it seems to,
+// counted once per key however many notes the key gets.
+int ReportSettings(const SettingsFile& file, Listing listing, std::string& out);

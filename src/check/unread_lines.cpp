@@ -57,9 +57,64 @@ std::string RepeatedSection(const std::vector<IniLine>& lines, size_t at)
            (count == 1 ? " is not read: move it there." : " are not read: move them there.");
 }
 
+// The first section line of that name, or null when the file has none.
+const IniLine* FirstSection(const std::vector<IniLine>& lines, const std::wstring& name)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == IniLine::kSection && lines[i].section == i &&
+            Lower(lines[i].name) == Lower(name))
+            return &lines[i];
+    }
+    return nullptr;
+}
+
+// Where a key written on `line` is read: nothing to add when it is read right there; else the
+// section line it belongs under, so that the advice is final, not a step to the next problem.
+std::string WhereToWrite(const std::vector<IniLine>& lines, const IniLine& line,
+                         const std::wstring& key)
+{
+    const IniLine* header = line.section == kNoSection ? nullptr : &lines[line.section];
+    std::wstring section;
+    if (header != nullptr && header->kind == IniLine::kSection && IsKnownKey(header->name, key)) {
+        section = header->name;
+    } else {
+        for (const wchar_t* known : kSections) {
+            if (section.empty() && IsKnownKey(known, key))
+                section = known;
+        }
+    }
+    const IniLine* first = FirstSection(lines, section);
+    if (first == nullptr)
+        return " in a section [" + Utf8(section) + "]";
+    if (header == first)
+        return "";
+    return " under the [" + Shown(first->name) + "] of line " + std::to_string(first->number);
+}
+
+// A section line with a note after it that holds "]", "[AMPM] ; the labels [AM/PM]": the reader
+// takes everything up to the last "]" for the section's name, so the keys under it are not read
+// where the player meant them. Returns the section meant, or empty when the line is not that.
+std::wstring MeantSection(const IniLine& line)
+{
+    const size_t bracket = line.name.find(L']');
+    if (line.kind != IniLine::kSection || bracket == std::wstring::npos)
+        return L"";
+    const std::wstring meant = Trim(line.name.substr(0, bracket));
+    return IsKnownSection(meant) ? meant : L"";
+}
+
+bool HasKeys(const std::vector<IniLine>& lines, size_t header)
+{
+    for (size_t i = header + 1; i < lines.size() && lines[i].section == header; ++i) {
+        if (lines[i].kind == IniLine::kKey)
+            return true;
+    }
+    return false;
+}
+
 // A line without "=": most often a key written with ":" or a space, or a section header
 // without its closing bracket.
-std::string WithoutEquals(const IniLine& line)
+std::string WithoutEquals(const std::vector<IniLine>& lines, const IniLine& line)
 {
     const std::wstring& text = line.text;
     const std::string head = LineNumber(line) + "\"" + Shown(text) + "\" ";
@@ -70,7 +125,8 @@ std::string WithoutEquals(const IniLine& line)
     const size_t value = end == std::wstring::npos ? end : text.find_first_not_of(L": \t", end);
     const std::wstring rest = value == std::wstring::npos ? L"" : text.substr(value);
     if (!SectionsOf(word).empty())
-        return head + "has no =, so it is not read: write " + Shown(word) + "=" + Shown(rest);
+        return head + "has no =, so it is not read: write " + Shown(word) + "=" + Shown(rest) +
+               WhereToWrite(lines, line, word);
     return head + "has no =, so it is not read (start a note with ;)";
 }
 
@@ -82,12 +138,21 @@ std::vector<std::string> UnreadLines(const std::vector<IniLine>& lines)
     for (size_t i = 0; i < lines.size(); ++i) {
         const IniLine& line = lines[i];
         const IniLine* header = line.section == kNoSection ? nullptr : &lines[line.section];
-        if (line.kind == IniLine::kSection && line.section != i && IsKnownSection(line.name)) {
+        const bool misread = header != nullptr && !MeantSection(*header).empty();
+        if (line.kind == IniLine::kSection && misread && line.section == i) {
+            if (HasKeys(lines, i))
+                unread.push_back(LineNumber(line) + "\"" + Shown(line.text) +
+                                 "\" is not read as [" + Utf8(MeantSection(line)) +
+                                 "]: the plugin takes all up to the last ] for the section's "
+                                 "name, so the keys under it are not read. Put the note on a "
+                                 "line of its own.");
+        } else if (line.kind == IniLine::kSection && line.section != i &&
+                   IsKnownSection(line.name)) {
             const std::string repeated = RepeatedSection(lines, i);
             if (!repeated.empty())
                 unread.push_back(repeated);
         } else if (line.kind == IniLine::kNoEquals) {
-            unread.push_back(WithoutEquals(line));
+            unread.push_back(WithoutEquals(lines, line));
         } else if (line.kind != IniLine::kKey) {
             continue;
         } else if (header == nullptr) {
@@ -95,8 +160,8 @@ std::vector<std::string> UnreadLines(const std::vector<IniLine>& lines)
             unread.push_back(LineNumber(line) + Shown(line.text) +
                              " comes before the first section, so it is not read" +
                              (where.empty() ? "" : ": it goes under " + where));
-        } else if (header->kind == IniLine::kHiddenSection) {
-            continue;  // the byte order mark's note says why
+        } else if (header->kind == IniLine::kHiddenSection || misread) {
+            continue;  // the byte order mark's note, or the section line's, says why
         } else if (!IsKnownKey(header->name, line.name)) {
             unread.push_back(LineNumber(line) + WhyUnread(header->name, line.name));
         } else if (header->section != line.section) {

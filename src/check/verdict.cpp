@@ -2,18 +2,9 @@
 
 namespace {
 
-const std::pair<std::string, GameFit>* Deciding(const Findings& findings)
-{
-    // A copy patched by another mod comes before another build: it is the right build, and the
-    // player can do something about it.
-    for (const GameFit fit : {GameFit::kWorks, GameFit::kChangedByMod, GameFit::kOtherBuild}) {
-        for (const auto& program : findings.programs) {
-            if (program.second == fit)
-                return &program;
-        }
-    }
-    return nullptr;
-}
+constexpr char kNextStep[] =
+    "drop your game's .exe or folder onto halvdag-check.exe, or start the game and run this "
+    "again.";
 
 std::string SettingsLine(const Findings& findings)
 {
@@ -27,8 +18,28 @@ std::string SettingsLine(const Findings& findings)
     return findings.iniName + ": every setting is read as written.";
 }
 
+// The end of a line that says the plugin works: the lines it does not read, if any.
+std::string Ending(const Findings& findings)
+{
+    return findings.settingsProblems > 0 ? ", except for the lines marked !." : ".";
+}
+
+std::string RunningLine(const Findings& findings)
+{
+    const RunningFinding* deciding = &findings.running.front();
+    for (const RunningFinding& running : findings.running) {
+        if (running.problem) {
+            deciding = &running;
+            break;
+        }
+    }
+    return deciding->problem ? deciding->verdict : deciding->verdict + Ending(findings);
+}
+
 std::string LastLine(const Findings& findings, const std::pair<std::string, GameFit>* game)
 {
+    if (!findings.running.empty())
+        return RunningLine(findings);
     const std::string name = game ? game->first : "";
     if (game && game->second == GameFit::kChangedByMod)
         return name +
@@ -38,32 +49,37 @@ std::string LastLine(const Findings& findings, const std::pair<std::string, Game
         return name +
                " is another build of the game: the plugin stays switched off, and no setting "
                "changes that. Look for a halvdag made for your build of the game.";
-    if (findings.plugin.state != PluginState::kReady)
-        return findings.plugin.verdict;
     if (game == nullptr && findings.programs.empty())
-        return "No game found here: drop your game's .exe onto halvdag-check.exe.";
+        return std::string("No game found here: ") + kNextStep;
     if (game == nullptr && findings.programs.size() == 1)
         return findings.programs[0].first +
-               " is not the game the plugin was made for: drop your game's .exe onto "
-               "halvdag-check.exe.";
+               " is not the game the plugin was made for: " + kNextStep;
     if (game == nullptr)
-        return "None of these programs is the game the plugin was made for: drop your game's "
-               ".exe onto halvdag-check.exe.";
-    const std::string works = "Your game, " + name + ", has the four places the plugin needs: ";
-    if (findings.settingsProblems > 0)
-        return works + "it will work, except for the lines marked !.";
-    return works + "it will work.";
+        return std::string("None of these programs is the game the plugin was made for: ") +
+               kNextStep;
+    const std::string fits = "Your game, " + name + ", has the four places the plugin needs";
+    if (findings.plugin.state != PluginState::kReady)
+        return fits + ", but " + findings.plugin.verdict;
+    return fits + ": it will work" + Ending(findings);
 }
 
 }  // namespace
 
 Verdict Decide(const Findings& findings)
 {
-    const auto* game = Deciding(findings);
-    // No game found is nothing to hold against the player, wherever they looked: the last line
-    // says what to do.
-    const bool gameStops = game && game->second != GameFit::kWorks;
-    const bool fine = findings.settingsProblems == 0 &&
-                      findings.plugin.state == PluginState::kReady && !gameStops;
+    std::vector<GameFit> fits;
+    for (const auto& program : findings.programs)
+        fits.push_back(program.second);
+    const int best = BestGame(fits);
+    const auto* game = best < 0 ? nullptr : &findings.programs[best];
+    bool fine = findings.settingsProblems == 0;
+    if (!findings.running.empty()) {
+        for (const RunningFinding& running : findings.running)
+            fine &= !running.problem;
+    } else if (game != nullptr) {
+        // No game found is nothing to hold against the player, wherever they looked: the last
+        // line says what to do.
+        fine &= game->second == GameFit::kWorks && findings.plugin.state == PluginState::kReady;
+    }
     return {SettingsLine(findings), LastLine(findings, game), fine ? 0 : 1};
 }

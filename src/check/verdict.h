@@ -1,5 +1,6 @@
 // halvdag-check's closing lines and exit status, from what its reports found: the last line is
-// the answer a player who reads nothing else can trust.
+// the answer a player who reads nothing else can trust. It names the game in every ending but
+// one, where no game was found, and says so.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "check/game_report.h"
 #include "check/plugin_report.h"
+#include "check/running_report.h"
 
 struct Findings {
     std::string iniName;  // the settings file's name, as shown
@@ -15,6 +17,8 @@ struct Findings {
     int settingsProblems;  // lines of it, and settings files, that the plugin does not read
     PluginFinding plugin;
     std::vector<std::pair<std::string, GameFit>> programs;  // each program's name and fit
+    // Each running game's finding: what a running game shows outranks everything on disk.
+    std::vector<RunningFinding> running;
 };
 
 struct Verdict {
@@ -23,6 +27,7 @@ struct Verdict {
     int status;            // 0 it will work with what was found, 1 something stops or is ignored
 };
 
-// The program that decides is the best one found: a game folder may also hold a launcher, an
-// uninstaller or an old copy, and the plugin works when the game itself fits.
+// With no game running, the program that decides is the best one found: a game folder may also
+// hold a launcher, an uninstaller or an old copy, and the plugin works when the game itself fits.
+// With several games running, the first that shows a problem decides.
 Verdict Decide(const Findings& findings);

@@ -3,6 +3,10 @@
 The program is mapped at its own base, its C runtime starts it with the command line given,
 and the files it opens, lists and reads through the profile calls come from folders of this
 machine mounted at Windows paths. What it writes to standard output is kept, as through a pipe.
+
+Other programs running beside it are other emulated processes, stopped where they are (the test
+host at its hold command): it sees them in the process list and may read their memory and their
+list of modules, and nothing more.
 """
 
 import fnmatch
@@ -13,7 +17,7 @@ import time
 
 import pefile
 
-from win32 import (PAGE, PAGE_NOACCESS, Deferred, EmulationError, Process, align_up,
+from win32 import (PAGE, PAGE_GUARD, PAGE_NOACCESS, Deferred, EmulationError, Process, align_up,
                    windows_full_path, windows_to_host_path)
 import windows_api
 from windows_api import Unexpected
@@ -29,6 +33,14 @@ TEMP_FOLDER = "C:\\Users\\Player\\AppData\\Local\\Temp\\"
 SHORT_TEMP_FOLDER = "C:\\Users\\PLAYER~1\\AppData\\Local\\Temp\\"
 STD_HANDLES = {0xFFFFFFF6: "input", 0xFFFFFFF5: "output", 0xFFFFFFF4: "error"}
 FIRST_HANDLE = 0x2000
+WINDOWS_FOLDER = "C:\\windows"
+ERROR_INVALID_PARAMETER = 87
+ERROR_PARTIAL_COPY = 299
+# Querying a process and reading its memory: all that a program that only looks may ask for.
+PROCESS_QUERY_LIMITED_INFORMATION = 0x1000
+PROCESS_VM_READ = 0x10
+OWN_PROCESS_ID = 0x1F4
+CONSOLE_WINDOW = 0x10030
 
 
 class ProcessExit(Exception):
@@ -37,13 +49,23 @@ class ProcessExit(Exception):
         self.status = status
 
 
+class Holding(Exception):
+    """The test host said "holding": it stays as it is, a program running beside the next."""
+
+
 class ConsoleCalls:
     """The calls a console program's C runtime and halvdag-check make, beyond the plugin's."""
 
-    def __init__(self, process, windows, argv, from_explorer, current_folder, temp_folder):
+    def __init__(self, process, windows, argv, from_explorer, current_folder, temp_folder,
+                 terminal=False, running=()):
         self.p, self.windows = process, windows
         self.argv = argv
         self.from_explorer = from_explorer
+        # Under Wine, started from a Unix terminal: a console of its own with a hidden window.
+        self.terminal = terminal
+        # The other programs running, by process id.
+        self.running = {OWN_PROCESS_ID + 4 * (index + 1): other
+                        for index, other in enumerate(running)}
         self.current_folder = current_folder
         self.temp_folder = temp_folder
         self.output = bytearray()
@@ -75,7 +97,19 @@ class ConsoleCalls:
             ("kernel32.dll!FindClose", 1, self.close_handle),
             ("kernel32.dll!GetConsoleMode", 2, lambda handle, mode: 0),  # output is a pipe
             ("kernel32.dll!GetConsoleProcessList", 2,
-             lambda ids, count: 1 if self.from_explorer else 2),
+             lambda ids, count: 1 if self.from_explorer or self.terminal else 2),
+            ("kernel32.dll!GetConsoleWindow", 0, lambda: CONSOLE_WINDOW),
+            ("user32.dll!IsWindowVisible", 1,
+             lambda window: int(window == CONSOLE_WINDOW and not self.terminal)),
+            ("kernel32.dll!GetCurrentProcessId", 0, lambda: OWN_PROCESS_ID),
+            ("kernel32.dll!GetSystemWindowsDirectoryW", 2,
+             lambda buffer, size: self._write_path(WINDOWS_FOLDER, size, buffer)),
+            ("kernel32.dll!K32EnumProcesses", 3, self.enum_processes),
+            ("kernel32.dll!OpenProcess", 3, self.open_process),
+            ("kernel32.dll!K32EnumProcessModulesEx", 5, self.enum_process_modules),
+            ("kernel32.dll!K32GetModuleInformation", 4, self.get_module_information),
+            ("kernel32.dll!K32GetModuleFileNameExW", 4, self.get_module_file_name_ex),
+            ("kernel32.dll!ReadProcessMemory", 5, self.read_process_memory),
             ("kernel32.dll!ReadConsoleW", 5, self.read_console),
             ("kernel32.dll!WriteConsoleW", 5, self.write_console),
             ("kernel32.dll!GetCurrentThreadId", 0, lambda: 1),
@@ -236,6 +270,8 @@ class ConsoleCalls:
             raise Unexpected(f"WriteFile to handle {handle:#x}")
         self.output += self.p.read(buffer, count)
         self.p.put_u32(written, count)
+        if self.output.endswith(b"holding\n"):
+            raise Holding()
         return 1
 
     def find_first_file(self, pattern, data):
@@ -310,6 +346,73 @@ class ConsoleCalls:
                 self.windows.keys_down.add(key)
                 self.windows.keys_pressed_since_query.add(key)
         return count
+
+    # Other programs ---------------------------------------------------------------------
+
+    def enum_processes(self, ids, size, needed):
+        found = [OWN_PROCESS_ID, *self.running]
+        self.p.write(ids, struct.pack(f"<{len(found)}I", *found)[:size - size % 4])
+        self.p.put_u32(needed, 4 * min(len(found), size // 4))
+        return 1
+
+    def open_process(self, access, inherit, process_id):
+        if access != PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ:
+            raise Unexpected(f"OpenProcess for access {access:#x}: more than query and read")
+        if process_id not in self.running:
+            self.p.last_error = ERROR_INVALID_PARAMETER
+            return 0
+        return self._new_handle(["process", self.running[process_id]])
+
+    def _other(self, handle):
+        entry = self.handles.get(handle)
+        if entry is None or entry[0] != "process":
+            raise Unexpected(f"a process call on handle {handle:#x}, not an open process")
+        return entry[1]
+
+    def _module(self, handle, base):
+        other = self._other(handle)
+        return next((module for module in other.modules if module.base == base), None) \
+            if base else other.modules[0]
+
+    def enum_process_modules(self, handle, modules, size, needed, filter_flag):
+        bases = [module.base for module in self._other(handle).modules]
+        shown = bases[:size // 4]
+        self.p.write(modules, struct.pack(f"<{len(shown)}I", *shown))
+        self.p.put_u32(needed, 4 * len(bases))
+        return 1
+
+    def get_module_information(self, handle, module, info, size):
+        found = self._module(handle, module)
+        if found is None or size < 12:
+            self.p.last_error = ERROR_INVALID_PARAMETER
+            return 0
+        self.p.write(info, struct.pack("<III", found.base, found.size, found.entry_point or 0))
+        return 1
+
+    def get_module_file_name_ex(self, handle, module, buffer, size):
+        found = self._module(handle, module)
+        if found is None or size == 0:
+            self.p.last_error = ERROR_INVALID_PARAMETER
+            return 0
+        path = found.path[:size - 1]
+        self.p.write(buffer, path.encode("utf-16-le") + b"\0\0")
+        return len(path)
+
+    def read_process_memory(self, handle, address, buffer, size, read):
+        """As Windows reads another process: all of it, or nothing where a page is not mapped,
+        not accessible or a guard page."""
+        other = self._other(handle)
+        pages = range(address & ~(PAGE - 1), address + size, PAGE)
+        protections = [other.pages.get(page, PAGE_NOACCESS) for page in pages]
+        if any(protect == PAGE_NOACCESS or protect & PAGE_GUARD for protect in protections):
+            self.p.last_error = ERROR_PARTIAL_COPY
+            if read:
+                self.p.put_u32(read, 0)
+            return 0
+        self.p.write(buffer, other.read(address, size))
+        if read:
+            self.p.put_u32(read, size)
+        return 1
 
     # Console and text ---------------------------------------------------------------------
 
@@ -408,24 +511,52 @@ class ConsoleCalls:
         return self.p.alloc_data(name.encode("latin-1") + b"\0")
 
 
-def run(exe_path, windows_exe_path, mounts, arguments=(), from_explorer=False,
-        current_folder=None, wine=False):
-    """Runs the program once with `arguments`, started from `current_folder` (its own folder,
-    as Explorer starts it, unless given) under Windows or Wine; returns (exit status, standard
-    output as text, whether it waited for Enter)."""
+def _prepare(exe_path, windows_exe_path, mounts, arguments, from_explorer, current_folder, wine,
+             terminal=False, running=()):
     process = Process(heap_size=0x10000000)  # game files are read whole
     windows = windows_api.install(process)
     windows.mounts.update(mounts)
     windows.wine = wine
     calls = ConsoleCalls(process, windows, [windows_exe_path, *arguments], from_explorer,
-                         current_folder or windows_exe_path.rpartition("\\")[0], TEMP_FOLDER)
+                         current_folder or windows_exe_path.rpartition("\\")[0], TEMP_FOLDER,
+                         terminal, running)
     calls.install()
     program = process.map_image(exe_path, windows_exe_path)
     process.modules.insert(0, process.modules.pop())  # the main module comes first
+    return process, calls, program
+
+
+def _start(process, program):
+    for callback in program.tls_callbacks:
+        process.call(callback, program.base, 1, 0)
+    process.call(program.entry_point)
+
+
+def run(exe_path, windows_exe_path, mounts, arguments=(), from_explorer=False,
+        current_folder=None, wine=False, terminal=False, running=()):
+    """Runs the program once with `arguments`, started from `current_folder` (its own folder,
+    as Explorer starts it, unless given) under Windows or Wine (from a Unix terminal with
+    `terminal`), beside the emulated processes `running`; returns (exit status, standard output
+    as text, whether it waited for Enter)."""
+    process, calls, program = _prepare(exe_path, windows_exe_path, mounts, arguments,
+                                       from_explorer, current_folder, wine, terminal, running)
     try:
-        for callback in program.tls_callbacks:
-            process.call(callback, program.base, 1, 0)
-        process.call(program.entry_point)
+        _start(process, program)
     except ProcessExit as finished:
         return finished.status, calls.output.decode("utf-8"), calls.waited_for_enter
     raise EmulationError("the program returned from its entry point without calling exit")
+
+
+def run_until_holding(exe_path, windows_exe_path, mounts, arguments=()):
+    """Runs the program until it prints "holding", as the test host does at its hold command;
+    returns the process stopped there, a program still running for another to look at, and its
+    output so far."""
+    process, calls, program = _prepare(exe_path, windows_exe_path, mounts, arguments, False,
+                                       None, False)
+    try:
+        _start(process, program)
+    except Holding:
+        return process, calls.output.decode("utf-8")
+    except ProcessExit:
+        pass
+    raise EmulationError("the program ended without holding: " + calls.output.decode("utf-8"))

@@ -10,6 +10,7 @@ import pytest
 
 import console_program
 from conftest import ROOT
+from game import Game
 from test_shipped_settings import SHIPPED_INI
 
 GAME = "C:\\Games\\Game"
@@ -69,7 +70,7 @@ def lay_out(tmp_path, files):
 
 
 def run_check(check_exe, tmp_path, files, arguments=(), from_explorer=False, tool_in="scripts",
-              started_in=None, wine=False):
+              started_in=None, wine=False, terminal=False):
     """Lays out the game's folder, puts halvdag-check.exe in the folder `tool_in` of it, and
     runs it from `started_in` (its own folder unless given)."""
     lay_out(tmp_path, files)
@@ -78,7 +79,7 @@ def run_check(check_exe, tmp_path, files, arguments=(), from_explorer=False, too
     return console_program.run(
         str(tmp_path / tool_in / "halvdag-check.exe"), windows_path(tool_in) + "\\halvdag-check.exe",
         {GAME: str(tmp_path)}, arguments, from_explorer,
-        None if started_in is None else windows_path(started_in), wine)
+        None if started_in is None else windows_path(started_in), wine, terminal)
 
 
 def shipped_ini():
@@ -118,7 +119,10 @@ def fits_a_classic_console(output):
     return all(len(line) <= 79 for line in output.splitlines())
 
 
-WORKS = "Your game, game.exe, has the four places the plugin needs: it will work."
+FITS = "Your game, game.exe, has the four places the plugin needs"
+WORKS = FITS + ": it will work."
+NEXT_STEP = ("drop your game's .exe or folder onto halvdag-check.exe, or start the game and run "
+             "this again.")
 
 # A settings file as a player may leave it: seven lines the plugin does not read as written.
 SEVEN_MISTAKES = (b"[Clock]\r\n"
@@ -156,6 +160,78 @@ def test_game_folder_with_an_uninstaller_and_a_launcher(check_exe, dll, tmp_path
     assert output.endswith("it will work.\nPress Enter to close this window.")
 
 
+# Where players put the files. Each layout is laid out from the drive's root, the game in
+# C:\Games\Game with another plugin in its plugins folder; the tool runs from `tool_in` with
+# `dropped` dropped onto it. Its last line must be true: `drawn` is what the game draws at
+# 14:05 once a loader that loads every DLL and .asi in that plugins folder has run.
+OTHER_PLUGIN = os.path.join(ROOT, "build", "dll", "wine-other-plugin.dll")
+H_MM_TT = b"[Clock]\r\nFormat=h:mm tt\r\n"
+DROPPED_GAME = "C:\\Games\\Game\\game.exe"
+
+
+def zip_in(folder, dll):
+    return {f"{folder}/halvdag.dll": dll, f"{folder}/halvdag.ini": H_MM_TT}
+
+
+PLACEMENTS = [
+    pytest.param(lambda dll: zip_in("Users/Player/Downloads", dll), "Users/Player/Downloads", [],
+                 0, "No game found here: " + NEXT_STEP, "14:05", id="unzipped in Downloads"),
+    pytest.param(lambda dll: zip_in("Users/Player/Downloads", dll), "Users/Player/Downloads",
+                 [DROPPED_GAME], 1,
+                 FITS + ", but the plugin is not installed: put halvdag.dll and halvdag.ini from "
+                 "the zip in C:\\Games\\Game\\plugins.", "14:05",
+                 id="unzipped in Downloads, the game dropped"),
+    pytest.param(lambda dll: zip_in("Games/Game/plugins", dll), "Users/Player/Desktop",
+                 [DROPPED_GAME], 0, WORKS, "2:05 PM",
+                 id="on the desktop, the game dropped"),
+    pytest.param(lambda dll: {}, "Games/Game", [], 1,
+                 FITS + ", but the plugin is not installed: put halvdag.dll and halvdag.ini from "
+                 "the zip in C:\\Games\\Game\\plugins.", "14:05",
+                 id="in the game's folder before installing"),
+    # A loader that loads every DLL in the folder loads it, with the halvdag.ini beside it.
+    pytest.param(lambda dll: {"Games/Game/plugins/halvdag (1).dll": dll,
+                              "Games/Game/plugins/halvdag.ini": H_MM_TT}, "Games/Game", [], 1,
+                 FITS + ', but the plugin is saved as "halvdag (1).dll": rename it to exactly '
+                 "halvdag.dll, in C:\\Games\\Game\\plugins.", "2:05 PM",
+                 id="saved as halvdag (1).dll"),
+    # A loader that reads the plugins folder never loads a DLL beside the game.
+    pytest.param(lambda dll: zip_in("Games/Game", dll), "Games/Game", [], 1,
+                 FITS + ", but your loader reads C:\\Games\\Game\\plugins: move halvdag.dll and "
+                 "halvdag.ini there.", "14:05", id="the zip unzipped into the game's folder"),
+]
+
+
+def drawn_by_a_loader(tmp_path):
+    """The clock's text at 14:05 once a loader has loaded every DLL and .asi in the game's
+    plugins folder, in the order of their names."""
+    game = Game()
+    game.windows.mounts["C:"] = str(tmp_path)
+    plugins = tmp_path / "Games" / "Game" / "plugins"
+    for index, path in enumerate(sorted(plugins.iterdir())):
+        if path.suffix.lower() in (".dll", ".asi"):
+            game.process.load_dll(str(path), "C:\\Games\\Game\\plugins\\" + path.name,
+                                  0x10000000 + index * 0x1000000)
+    return next(call[3] for call in game.frame(14, 5) if call[0] == "Print")
+
+
+@pytest.mark.parametrize("files, tool_in, dropped, status, last, drawn", PLACEMENTS)
+def test_the_last_line_is_true_wherever_the_files_are(check_exe, dll, tmp_path, files, tool_in,
+                                                      dropped, status, last, drawn):
+    lay_out(tmp_path, {"Games/Game/game.exe": game_file(),
+                       "Games/Game/plugins/widescreen.asi": open(OTHER_PLUGIN, "rb").read(),
+                       **files(dll)})
+    (tmp_path / tool_in).mkdir(parents=True, exist_ok=True)
+    shutil.copy(check_exe, tmp_path / tool_in / "halvdag-check.exe")
+    tool = "C:\\" + tool_in.replace("/", "\\") + "\\halvdag-check.exe"
+    code, output, _ = console_program.run(str(tmp_path / tool_in / "halvdag-check.exe"), tool,
+                                          {"C:": str(tmp_path)}, dropped)
+    assert verdict(output)[-1] == last, output
+    assert code == status
+    assert "cannot run" not in output
+    assert drawn_by_a_loader(tmp_path) == drawn
+    assert fits_a_classic_console(output)
+
+
 @pytest.mark.parametrize("files, tool_in, started_in, arguments, folder", [
     # The players' read-me: the tool in the game's folder, the plugin in its plugin folder.
     pytest.param({"game.exe": b""}, "", None, [], "plugins", id="tool in the game's folder"),
@@ -191,24 +267,66 @@ def console_rows(output, columns=80):
         (len(lines[-1]) // columns + 1 if lines[-1] else 0)
 
 
-def test_seven_mistakes_stay_on_an_80_by_25_screen(check_exe, dll, tmp_path):
+# Seven more of another kind, which took 25 rows before the report was shortened to fit.
+SEVEN_OTHER_MISTAKES = (b"[Clock]\r\n"
+                        b"MoveRigth=5\r\n"
+                        b"[AMPM]\r\n"
+                        b"Siez=1\r\n"
+                        b"Size=0,8\r\n"
+                        b"OutlineMode=7\r\n"
+                        b"RowSpacing: 12\r\n"
+                        b"[Plugin]\r\n"
+                        b"ReloadKey=Ctrl+F99\r\n"
+                        b"[AMPM]\r\n"
+                        b"Font=2\r\n")
+
+
+@pytest.mark.parametrize("ini, says", [
+    pytest.param(SEVEN_MISTAKES, [
+        "  ! a comma ends the number: write 2.5\n",
+        "  [AMPM] Size                0,8             0.1\n"
+        "    ! a comma ends the number: write 0.8\n",
+        "  ! whole numbers only: the fraction is dropped\n",
+        '  ! line 6: "RowSpacing: 12" has no =, so it is not read: write RowSpacing=12\n',
+        "  ! line 7: [AMPM] has no OutlinMode: did you mean OutlineMode?\n",
+        "  ! line 8: Font again: the plugin reads only line 5 (Font=2.9): delete one\n",
+        "  ! line 10: [Clock] has no Size; [AMPM] Size sets the labels' size\n"], id="seven"),
+    pytest.param(SEVEN_OTHER_MISTAKES, [
+        "  ! line 2: [Clock] has no MoveRigth: did you mean MoveRight?\n",
+        "  ! line 4: [AMPM] has no Siez: did you mean Size?\n",
+        "    ! a comma ends the number: write 0.8\n",
+        "    ! 7 is above the range 0 to 2: lowered to 2\n",
+        '  ! line 7: "RowSpacing: 12" has no =, so it is not read: write RowSpacing=12\n',
+        "    ! not a key the plugin knows: F9 is used.",
+        "  ! line 10: [AMPM] again: the plugin reads only the [AMPM] of line 3, so\n"
+        "    Font=2 is not read: move it there.\n"], id="seven of other kinds"),
+])
+def test_seven_mistakes_stay_on_an_80_by_25_screen(check_exe, dll, tmp_path, ini, says):
     status, output, waited = run_check(check_exe, tmp_path, {
-        **plugin_in("scripts", dll, SEVEN_MISTAKES), "game.exe": game_file()}, from_explorer=True)
+        **plugin_in("scripts", dll, ini), "game.exe": game_file()}, from_explorer=True)
     assert status == 1 and waited
-    for says in ["  ! a comma ends the number: write 2.5\n",
-                 "  [AMPM] Size                0,8             0.1\n"
-                 "    ! a comma ends the number: write 0.8\n",
-                 "  ! whole numbers only: the fraction is dropped\n",
-                 '  ! line 6: "RowSpacing: 12" has no =, so it is not read: write RowSpacing=12\n',
-                 "  ! line 7: [AMPM] has no OutlinMode: did you mean OutlineMode?\n",
-                 "  ! line 8: Font again: the plugin reads only line 5 (Font=2.9): delete one\n",
-                 "  ! line 10: [Clock] has no Size; [AMPM] Size sets the labels' size\n"]:
-        assert says in output, says
+    for text in says:
+        assert text in output, text
     assert verdict(output)[0] == "halvdag.ini: 7 problems, marked with ! above."
     assert fits_a_classic_console(output)
     # The report in 24 rows and the wait for Enter on the 25th: nothing scrolls away.
     assert output.startswith("halvdag-check ")
     assert console_rows(output) <= 25, output
+
+
+@pytest.mark.parametrize("started, wine, waits", [
+    pytest.param({"from_explorer": True}, False, True, id="Explorer"),
+    pytest.param({}, False, False, id="a command prompt"),
+    # Wine's Explorer and a desktop's "open with Wine" give it a console window of its own.
+    pytest.param({"from_explorer": True}, True, True, id="Wine, a window of its own"),
+    # A Unix terminal gives it a console of its own too, but a hidden one.
+    pytest.param({"terminal": True}, True, False, id="Wine, a Unix terminal"),
+])
+def test_waits_for_enter_only_in_a_window_of_its_own(check_exe, dll, tmp_path, started, wine,
+                                                     waits):
+    status, output, waited = run_check(check_exe, tmp_path, {
+        **plugin_in("scripts", dll), "game.exe": game_file()}, wine=wine, **started)
+    assert (status, waited, "Press Enter" in output) == (0, waits, waits)
 
 
 def test_byte_order_mark_as_the_plugin_reads_it_where_the_tool_runs(check_exe, dll, tmp_path):
@@ -234,21 +352,31 @@ def with_version(dll, patch):
     pytest.param({"scripts/halvdag.ini": shipped_ini()},
                  f"Plugin: no halvdag.dll in {GAME}\\scripts\n"
                  "  ! Without it nothing reads halvdag.ini: put halvdag.dll from the zip here.\n",
-                 f"The plugin cannot run: put halvdag.dll from the zip beside halvdag.ini, in "
+                 f"{FITS}, but halvdag.dll is missing: put it from the zip beside halvdag.ini, in "
                  f"{GAME}\\scripts.", id="deleted"),
+    # A loader that loads every DLL in the folder loads it: a name to fix, never "cannot run".
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/halvdag (1).dll": "dll"},
-                 '  ! There is "halvdag (1).dll" here: rename it to exactly halvdag.dll.\n',
-                 f"The plugin cannot run: put halvdag.dll from the zip beside halvdag.ini, in "
-                 f"{GAME}\\scripts.", id="saved as halvdag (1).dll"),
+                 f"Plugin: {GAME}\\scripts\\halvdag (1).dll, version {project_version()}\n"
+                 "  ! Its name is not halvdag.dll. A loader that loads every DLL in the folder\n",
+                 f'{FITS}, but the plugin is saved as "halvdag (1).dll": rename it to exactly '
+                 f"halvdag.dll, in {GAME}\\scripts.", id="saved as halvdag (1).dll"),
     # The DLL decides which settings file is read: the player's, elsewhere, is not.
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "plugins/halvdag.dll": "dll"},
                  f"Settings: {GAME}\\plugins\\halvdag.ini\n",
                  "Your game, game.exe, has the four places the plugin needs: it will work, "
                  "except for the lines marked !.", id="in another folder"),
+    pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/Copy of halvdag.dll": "dll"},
+                 f"Plugin: {GAME}\\scripts\\Copy of halvdag.dll, version {project_version()}\n",
+                 f'{FITS}, but the plugin is saved as "Copy of halvdag.dll": rename it to '
+                 f"exactly halvdag.dll, in {GAME}\\scripts.", id="saved as Copy of halvdag.dll"),
+    pytest.param({**plugin_in("plugins", "dll"), **plugin_in("scripts", "dll")},
+                 f"  ! There is another copy of the plugin, {GAME}\\scripts\\halvdag.dll:\n",
+                 f"{FITS}, but there are two copies of the plugin: keep only one, then run this "
+                 "again.", id="two whole copies"),
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/halvdag.dll": "old dll"},
-                 "  ! This halvdag.dll is ",
-                 "halvdag.dll is {old}, and this tool answers for {new}: use the two from one "
-                 "zip, then run this again.", id="another version"),
+                 "  ! This copy is ",
+                 FITS + ", but halvdag.dll is {old}, and this tool answers for {new}: use the "
+                 "two from one zip, then run this again.", id="another version"),
 ])
 def test_the_plugin_missing_misnamed_elsewhere_or_of_another_version(check_exe, dll, tmp_path,
                                                                       files, says, last):
@@ -256,7 +384,7 @@ def test_the_plugin_missing_misnamed_elsewhere_or_of_another_version(check_exe, 
     files = {name: {"dll": dll, "old dll": old}.get(data, data) for name, data in files.items()}
     status, output, _ = run_check(check_exe, tmp_path, {**files, "game.exe": game_file()})
     assert status == 1
-    assert says in output
+    assert says in output, output
     assert "it will work." not in output
     major_minor = project_version().rsplit(".", 1)[0]
     assert verdict(output)[-1] == last.format(old=f"{major_minor}.99", new=project_version())
@@ -264,8 +392,7 @@ def test_the_plugin_missing_misnamed_elsewhere_or_of_another_version(check_exe, 
 
 CHANGED = ("other.exe was changed by another mod where the plugin needs it: the plugin stays "
            "switched off. Remove or update the other mod that changes the clock.")
-NOT_THE_GAME = ("other.exe is not the game the plugin was made for: drop your game's .exe onto "
-                "halvdag-check.exe.")
+NOT_THE_GAME = "other.exe is not the game the plugin was made for: " + NEXT_STEP
 
 
 @pytest.mark.parametrize("game, says, last, status", [
@@ -325,8 +452,7 @@ def test_dropped_settings_files(check_exe, dll, tmp_path):
     assert status == 0, output  # no game found is not a problem of the player's
     assert "Settings: C:\\Games\\Game\\Мои настройки\\halvdag.ini" in output
     assert "[AMPM] Font                1               1\n" in output
-    assert verdict(output)[1] == \
-        "No game found here: drop your game's .exe onto halvdag-check.exe."
+    assert verdict(output)[1] == "No game found here: " + NEXT_STEP
     assert waited, "started from Explorer: the window must stay until Enter"
 
     # A .txt is read as the settings file it was meant to be, and its name is the problem.
@@ -339,6 +465,36 @@ def test_dropped_settings_files(check_exe, dll, tmp_path):
     assert "[AMPM] Font                1               1\n" in output
     assert ('  ! The plugin reads only a file named halvdag.ini, not "halvdag.ini.txt":\n'
             "    rename it to exactly that.\n") in output
+    # The file is not a copy of itself beside itself.
+    assert "There is also" not in output
+    assert verdict(output)[0] == "halvdag.ini.txt: 1 problem, marked with ! above."
+
+    # Given apart from the plugin, it is read and said not to be the plugin's.
+    status, output, _ = run_check(
+        check_exe, tmp_path, {**plugin_in("scripts", dll), "game.exe": game_file(),
+                              "Desktop/halvdag.ini": b"[AMPM]\r\nFont=1\r\n"},
+        ["--ini", GAME + "\\Desktop\\halvdag.ini"])
+    assert (f"  ! This settings file is not beside the plugin: the plugin reads only the\n"
+            f"    halvdag.ini in {GAME}\\scripts.\n") in output
+    assert verdict(output) == ["halvdag.ini: 1 problem, marked with ! above.",
+                               WORKS[:-1] + ", except for the lines marked !."]
+    assert status == 1
+
+
+@pytest.mark.parametrize("name, status, says", [
+    pytest.param("HALVDAG.INI", 0, "HALVDAG.INI: every setting is read as written.\n",
+                 id="HALVDAG.INI"),
+    pytest.param("halvdag.ini.TXT", 1, 'not "halvdag.ini.TXT":\n    rename it to exactly that.\n',
+                 id="a .TXT"),
+    pytest.param("Game shortcut.LNK", 2, "halvdag-check: Game shortcut.LNK is a shortcut; drop "
+                 "what it opens instead.\n", id="a .LNK"),
+])
+def test_dropped_files_are_what_their_endings_say_in_any_case(check_exe, dll, tmp_path, name,
+                                                              status, says):
+    code, output, _ = run_check(check_exe, tmp_path, {
+        "scripts/halvdag.dll": dll, f"scripts/{name}": b"[AMPM]\r\nFont=1\r\n",
+        "game.exe": game_file()}, [f"{GAME}\\scripts\\{name}"])
+    assert (code, says in output) == (status, True), output
 
 
 @pytest.mark.parametrize("arguments, says", [
@@ -383,6 +539,50 @@ def test_options_as_windows_users_write_them(check_exe, dll, tmp_path):
     # The one exit-status rule, said where a modder looks for it.
     assert "Exit status: 0 the plugin will work with what was found" in usage
     assert fits_a_classic_console(usage)
+
+
+def keys_in(text):
+    """The keys a settings file sets, as "[Section] Key", in its order."""
+    keys, section = [], None
+    for line in text.decode("latin-1").splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            section = line[1:line.index("]")]
+        elif "=" in line and not line.startswith(";"):
+            keys.append(f"[{section}] {line.split('=')[0].strip()}")
+    return keys
+
+
+def listed(output):
+    """The keys of the report's table, in its order."""
+    return [" ".join(line.split()[:2]) for line in output.splitlines()
+            if re.match(r"  \[\w+\] \w", line)]
+
+
+def shipped_order():
+    """Every key in the shipped file's order, Labels too, which it names only in a comment."""
+    return keys_in(shipped_ini().replace(b"\n;Labels=", b"\nLabels="))
+
+
+def after(keys, key, new):
+    return keys[:keys.index(key) + 1] + [new] + keys[keys.index(key) + 1:]
+
+
+@pytest.mark.parametrize("ini, order", [
+    # Labels, which the shipped file leaves out, after the keys it sets in [AMPM].
+    pytest.param(shipped_ini(), after(keys_in(shipped_ini()), "[AMPM] ColourMode", "[AMPM] Labels"),
+                 id="the shipped file"),
+    # Keys the file sets where it sets them, then the others as the shipped file has them.
+    pytest.param(b"[Plugin]\r\nReloadOnSave=1\r\n[Clock]\r\nFormat=hh:mm\r\nMoveRight=0\r\n",
+                 ["[Plugin] ReloadOnSave", "[Plugin] ReloadKey", "[Plugin] SwitchKey",
+                  "[Clock] Format", "[Clock] MoveRight", "[Clock] SwitchFormat",
+                  *[key for key in shipped_order() if key.startswith("[AMPM]")]],
+                 id="another order"),
+])
+def test_all_lists_every_key_in_the_files_order(check_exe, dll, tmp_path, ini, order):
+    _, output, _ = run_check(check_exe, tmp_path, {**plugin_in("scripts", dll, ini),
+                                                   "game.exe": game_file()}, ["--all"])
+    assert listed(output) == order
 
 
 def test_started_from_inside_the_zip(check_exe, dll, tmp_path):

@@ -43,9 +43,7 @@ def written_times(folder):
 
 @pytest.fixture(scope="module")
 def clones(tmp_path_factory):
-    # In a worktree of git's (git worktree add) .git is a file naming the repository, and the
-    # worktree clones as any checkout does.
-    if not os.path.exists(os.path.join(ROOT, ".git")):
+    if not os.path.exists(os.path.join(ROOT, ".git")):  # a directory, or a worktree's file
         pytest.skip("not a git checkout: nothing to clone")
     folders = [tmp_path_factory.mktemp("first"), tmp_path_factory.mktemp("a-longer-second-path")]
     for index, (folder, umask) in enumerate(zip(folders, ("022", "002"))):

@@ -66,7 +66,7 @@ std::string ReportOn(const std::string& file, int& problems, bool listAll = true
     std::string out;
     problems = ReportSettings(
         {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, file, nearNames, underWine},
-        listAll, out);
+        listAll ? Listing::kAll : Listing::kChanged, out);
     ExpectFitsTheConsole(out);
     return out;
 }
@@ -101,6 +101,9 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          "12px            12\n",
          "the number ends before \"px\", which is ignored"},
         {{L"Clock", L"MoveRight", L"-3 ; left a bit"}, "-3\n", nullptr},
+        {{L"AMPM", L"Size", L"1.5 # big"},
+         "[AMPM] Size                1.5 # big       1.5\n",
+         nullptr},
         {{L"AMPM", L"DuplicateSpacingX", L"0.65"}, "0.65 (default)\n", nullptr},
         {{L"AMPM", L"Sise", L"1"},
          "[AMPM] Size                not set         0.5 (default)\n",
@@ -335,15 +338,17 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  Key                        In the file     Plugin uses\n"
               "  [Clock] MoveRight          2,5             2\n"
               "    ! a comma ends the number: write 2.5\n"
-              "  [AMPM] Size                big             0.5 (default)\n"
-              "    ! not a number: the default 0.5 is used\n"
               "  [AMPM] Font                7               3\n"
               "    ! 7 is above the range 0 to 3: lowered to 3\n"
+              "  [AMPM] Size                big             0.5 (default)\n"
+              "    ! not a number: the default 0.5 is used\n"
               "  [AMPM] Outline             2               2\n"
               "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
               "  The settings not listed are at their defaults.\n");
     EXPECT_EQ(problems, 3);
 
+    // Every key in the file's order, so that the list reads beside it: its sections as it
+    // has them, in each the keys it sets, then the others as the shipped file has them.
     EXPECT_EQ(SettingsReport(mistakes, problems, true),
               "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n"
               "  Key                        In the file     Plugin uses\n"
@@ -352,26 +357,26 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  [Clock] Format             not set         hh:mm (default)\n"
               "    at 00:00/09:05/12:30/23:59: 12:00, 09:05, 12:30, 11:59\n"
               "  [Clock] SwitchFormat       not set         HH:mm (default)\n"
+              "  [AMPM] Font                7               3\n"
+              "    ! 7 is above the range 0 to 3: lowered to 3\n"
               "  [AMPM] Size                big             0.5 (default)\n"
               "    ! not a number: the default 0.5 is used\n"
+              "  [AMPM] Outline             2               2\n"
               "  [AMPM] ActiveSizeIncrease  not set         5 (default)\n"
               "  [AMPM] MoveRight           not set         7 (default)\n"
               "  [AMPM] MoveDown            not set         1 (default)\n"
               "  [AMPM] RowSpacing          not set         8 (default)\n"
               "  [AMPM] ActiveBrightness    not set         255 (default)\n"
               "  [AMPM] InactiveBrightness  not set         70 (default)\n"
-              "  [AMPM] Font                7               3\n"
-              "    ! 7 is above the range 0 to 3: lowered to 3\n"
-              "  [AMPM] Outline             2               2\n"
               "  [AMPM] OutlineMode         not set         0 (default)\n"
               "  [AMPM] DuplicateSpacingX   not set         0.65 (default)\n"
               "  [AMPM] DuplicateSpacingY   not set         0.65 (default)\n"
-              "  [AMPM] Labels              not set         2 (default)\n"
-              "  [AMPM] ColourMode          not set         0 (default)\n"
               "  [AMPM] AMText              not set         AM (default)\n"
               "  [AMPM] PMText              not set         PM (default)\n"
-              "  [Plugin] ReloadOnSave      not set         1 (default)\n"
+              "  [AMPM] Labels              not set         2 (default)\n"
+              "  [AMPM] ColourMode          not set         0 (default)\n"
               "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
+              "  [Plugin] ReloadOnSave      not set         1 (default)\n"
               "  [Plugin] SwitchKey         not set         None (default)\n");
     EXPECT_EQ(problems, 3);
 
@@ -385,7 +390,7 @@ TEST(SettingsReport, MissingFileAndNamesNearIt)
 {
     std::string report;
     EXPECT_EQ(ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {}, false},
-                             false, report),
+                             Listing::kChanged, report),
               0);
     EXPECT_EQ(report,
               "Settings: C:\\x\\halvdag.ini\n"
@@ -395,7 +400,7 @@ TEST(SettingsReport, MissingFileAndNamesNearIt)
     EXPECT_EQ(
         ReportSettings(
             {L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {"halvdag.ini.txt"}, false},
-            false, report),
+            Listing::kChanged, report),
         1);
     ExpectFitsTheConsole(report);
     EXPECT_NE(report.find("! There is \"halvdag.ini.txt\" here"), std::string::npos) << report;
@@ -413,6 +418,19 @@ TEST(SettingsReport, MissingFileAndNamesNearIt)
         << report;
     EXPECT_NE(report.find("\"Halvdag.ini.INI\""), std::string::npos) << report;
     EXPECT_EQ(report.find("halvdag.ini.bak"), std::string::npos) << report;
+}
+
+TEST(SettingsReport, ALongPathIsBrokenAtTheConsolesWidth)
+{
+    const std::string path =
+        "C:\\Program Files (x86)\\Steam\\steamapps\\common\\The Game Of The Year "
+        "Edition\\plugins\\halvdag.ini";
+    std::string report;
+    ReportSettings({L"C:\\x\\halvdag.ini", path, false, "", {}, false}, Listing::kChanged, report);
+    EXPECT_EQ(report,
+              "Settings: C:\\Program Files (x86)\\Steam\\steamapps\\common\\The Game Of The Year\n"
+              "  Edition\\plugins\\halvdag.ini\n"
+              "  No such file: the plugin uses its built-in defaults.\n");
 }
 
 TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
@@ -456,6 +474,16 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "  ! line 2: \"RowSpacing: 12\" has no =, so it is not read: write RowSpacing=12\n"},
         {"a space for =", "[AMPM]\nrowspacing 12\n", 1,
          "  ! line 2: \"rowspacing 12\" has no =, so it is not read: write rowspacing=12\n"},
+        // The advice is final: the line it gives is read where it says to write it.
+        {"a line without = under a section written twice",
+         "[AMPM]\nSize=1\n[Clock]\nMoveRight=1\n[AMPM]\nLabels 1\n", 1,
+         "  ! line 6: \"Labels 1\" has no =, so it is not read: write Labels=1 under the\n"
+         "    [AMPM] of line 1\n"},
+        {"a line without = in another key's section", "[AMPM]\nSize=1\nReloadKey F8\n", 1,
+         "  ! line 3: \"ReloadKey F8\" has no =, so it is not read: write ReloadKey=F8 in a\n"
+         "    section [Plugin]\n"},
+        {"a line without = before any section", "RowSpacing 12\n[AMPM]\nSize=1\n", 1,
+         "write RowSpacing=12\n    under the [AMPM] of line 2\n"},
         {"a note without ;", "[AMPM]\nmy settings\n", 1,
          "  ! line 2: \"my settings\" has no =, so it is not read (start a note with ;)\n"},
         {"a header without its bracket", "[Clock]\nMoveRight=1\n[AMPM\n", 1,
@@ -463,6 +491,13 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
         {"a key before any section", "Size=1\n[AMPM]\nFont=1\n", 1,
          "  ! line 1: Size=1 comes before the first section, so it is not read: it goes\n"
          "    under [AMPM]\n"},
+        // As the plugin's reader takes it: the section's name runs to the last "]".
+        {"a note holding ] after a section line", "[AMPM] ; the labels [AM/PM]\nSize=1\nFont=2\n",
+         1,
+         "  ! line 1: \"[AMPM] ; the labels [AM/PM]\" is not read as [AMPM]: the plugin\n"
+         "    takes all up to the last ] for the section's name, so the keys under it are\n"
+         "    not read. Put the note on a line of its own.\n"
+         "  The settings not listed are at their defaults.\n"},
         {"a comment marked with #", "# Size=2\n[AMPM]\n#Font=1\n", 0,
          "Every setting is read as written"},
         // The reader keeps 63 characters of a value: it matters only where the cut changes it.
@@ -484,6 +519,21 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
         EXPECT_NE(report.find(c.says), std::string::npos) << c.what << "\n" << report;
         EXPECT_EQ(problems, c.problems) << c.what << "\n" << report;
     }
+}
+
+TEST(SettingsReport, MoreThanTwentyUnreadLinesAreCountedNotAllListed)
+{
+    std::string file = "[AMPM]\n";
+    for (int note = 1; note <= 25; ++note)
+        file += "note " + std::to_string(note) + "\n";
+    int problems = 0;
+    const std::string report = ReportOn(file, problems, false);
+    EXPECT_EQ(problems, 25);
+    EXPECT_NE(report.find("! line 21: \"note 20\" has no ="), std::string::npos) << report;
+    EXPECT_EQ(report.find("note 21"), std::string::npos) << report;
+    EXPECT_NE(report.find("  ! and 5 more lines that the plugin does not read\n"),
+              std::string::npos)
+        << report;
 }
 
 // Windows' profile reader takes a UTF-8 byte order mark for part of the first line; Wine's
@@ -511,6 +561,14 @@ TEST(SettingsReport, ByteOrderMarkAsTheReaderWhereItRuns)
         << report;
     EXPECT_NE(report.find("[Clock] MoveRight          3               3\n"), std::string::npos)
         << report;
+
+    // The line it hides is the player's, and cut as every line of theirs in a note is.
+    report = ReportOn("\xEF\xBB\xBF[Clock] ; " + std::string(200, 'x') + "\r\nMoveRight=3\r\n",
+                      problems, false);
+    EXPECT_NE(report.find("[Clock] ;\n    xxxxxxxxxxxxxxxxx..., and so every key"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("xxxxxxxxxxxxxxxxxxxx"), std::string::npos) << report;
 
     // A comment first shields the section header, so that is fine anywhere.
     report = ReportOn("\xEF\xBB\xBF; settings\r\n[AMPM]\r\nSize=1\r\n", problems, false);

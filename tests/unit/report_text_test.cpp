@@ -42,6 +42,10 @@ TEST(ReportText, WrapsBetweenWordsWithinSeventyNineColumns)
         // A path longer than a line is broken where the line ends, never left to overflow.
         {"one long word", std::string(100, 'p'),
          "  ! " + std::string(75, 'p') + "\n    " + std::string(25, 'p') + "\n"},
+        // Never a line that starts with "!", which would read as a problem of its own.
+        {"a ! where the line ends", Words(73) + " !b", "  ! " + Words(69) + "\n    aaa !b\n"},
+        {"a ! after one long word", std::string(75, 'p') + " !b",
+         "  ! " + std::string(75, 'p') + "\n    !b\n"},
         {"a long word in two-byte letters after a short one", "aaa " + Repeat("\xC3\xA9", 100),
          "  ! aaa\n    " + Repeat("\xC3\xA9", 75) + "\n    " + Repeat("\xC3\xA9", 25) + "\n"},
     };

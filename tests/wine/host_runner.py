@@ -5,11 +5,13 @@ Both runners see the same folders at Windows paths: under Wine, drive Z: is this
 root; in the emulated process a folder is mounted at the same Z: path.
 """
 
+import contextlib
 import os
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 
 EMULATOR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "emulator")
 sys.path.insert(0, EMULATOR)
@@ -126,20 +128,81 @@ def run_in_emulator(commands, folders):
 
 
 CHECK = os.path.join(ROOT, "dist", "halvdag-check.exe")
+# Stand-ins for other mods (host/other_plugin.c, host/print_mod.c).
+OTHER_PLUGIN = os.path.join(ROOT, "build", "dll", "wine-other-plugin.dll")
+PRINT_MOD = os.path.join(ROOT, "build", "dll", "wine-print-mod.dll")
+# The longest a held game waits for its release, so that a failing test cannot hang the suite.
+HOLD_LIMIT_MS = 60000
 
 
 def run_check_under_wine(folder, arguments, prefix, timeout=120):
-    """halvdag-check.exe copied into `folder` and run there with Windows paths as arguments;
-    returns (exit status, standard output)."""
+    """halvdag-check.exe copied into `folder` and run there, started from there, with Windows
+    paths as arguments; returns (exit status, standard output)."""
     result = subprocess.run(["wine", os.path.join(folder, "halvdag-check.exe"), *arguments],
-                            capture_output=True, stdin=subprocess.DEVNULL,
+                            capture_output=True, stdin=subprocess.DEVNULL, cwd=folder,
                             env=wine_environment(prefix), timeout=timeout)
     return result.returncode, result.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
 
 
-def run_check_in_emulator(folder, arguments):
-    mounts = {windows_path(folder): folder}
+def run_check_in_emulator(folder, arguments, mounted=(), running=()):
+    """The same in the emulated process; `mounted` are more host folders it may see, and
+    `running` the emulated processes running beside it."""
+    mounts = {windows_path(path): path for path in [folder, *mounted]}
     status, output, _ = console_program.run(os.path.join(folder, "halvdag-check.exe"),
                                             windows_path(os.path.join(folder, "halvdag-check.exe")),
-                                            mounts, arguments)
+                                            mounts, arguments, running=running)
     return status, output
+
+
+class HeldGame:
+    """What a game held running printed up to its hold, and the emulated processes to run the
+    check tool beside (none under Wine, where the tool finds the game itself)."""
+
+    def __init__(self, output, running):
+        self.run = Run(output + "done\n")
+        self.running = running
+
+
+@contextlib.contextmanager
+def game_running(runner, exe, commands, folders):
+    """The test host started as the game from `exe`, a copy of it in a game's folder, with
+    `commands`, then held running until the block ends: under Wine a process of its own in the
+    layer's prefix, in the emulated process one stopped at its hold. `folders` are the host
+    folders the emulated process may see."""
+    with tempfile.TemporaryDirectory() as work:
+        release = os.path.join(work, "release")
+        command_file = os.path.join(work, "commands.txt")
+        with open(command_file, "w", encoding="utf-8") as file:
+            file.write("\n".join([*commands, f"hold {HOLD_LIMIT_MS} {windows_path(release)}"]))
+        if runner == "emulated":
+            mounts = {windows_path(folder): folder for folder in [work, *folders]}
+            process, output = console_program.run_until_holding(
+                exe, windows_path(exe), mounts, [windows_path(command_file)])
+            yield HeldGame(output, [process])
+            return
+        game = subprocess.Popen(["wine", exe, windows_path(command_file)],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, env=wine_environment(PREFIX))
+        lines, holding = [], threading.Event()
+
+        def read():
+            for raw in game.stdout:
+                lines.append(raw.decode("utf-8", "replace").rstrip("\r\n"))
+                if lines[-1] == "holding":
+                    holding.set()
+            holding.set()  # ended without holding: nothing to wait for
+
+        reader = threading.Thread(target=read, daemon=True)
+        reader.start()
+        try:
+            assert holding.wait(HOLD_LIMIT_MS / 1000) and "holding" in lines, lines
+            yield HeldGame("\n".join(lines) + "\n", [])
+        finally:
+            open(release, "w").close()
+            try:
+                game.wait(timeout=HOLD_LIMIT_MS / 1000)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                game.wait()
+            reader.join(timeout=10)
+        assert lines[-2:] == ["held released", "done"], lines

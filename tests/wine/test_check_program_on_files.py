@@ -2,13 +2,19 @@
 call changed, a file that is not a program, and settings files as players write them, beside the
 shipped halvdag.dll."""
 
+import os
+import pty
+import select
 import shutil
+import subprocess
+import time
 
 import pefile
 import pytest
 
+import console_program  # tests/emulator
 from host_runner import (CHECK, HOST, PREFIX, SITES, run_check_in_emulator, run_check_under_wine,
-                         windows_path)
+                         wine_environment, windows_path)
 from test_check_program import SEVEN_MISTAKES  # tests/emulator
 from test_shipped_settings import SHIPPED_INI
 
@@ -88,6 +94,17 @@ def test_settings_files(check, ini, status, says):
     assert (code, says in output) == (status, True), output
 
 
+def test_a_path_written_with_slashes(check):
+    """Windows takes "/" for "\\" in a path; the report shows it as Windows does."""
+    folder, run = check
+    (folder / "halvdag.ini").write_bytes(shipped_ini())
+    shutil.copy(HOST, folder / "game.exe")
+    code, output = run(windows_path(folder).replace("\\", "/"))
+    assert code == 0, output
+    assert " ".join(f"Game: {windows_path(folder)}\\game.exe".split()) in " ".join(output.split())
+    assert output.endswith("it will work.\n")
+
+
 def test_byte_order_mark_before_a_section(check, runner):
     """Wine's profile reader reads past a UTF-8 byte order mark; Windows', which the emulated
     process stands for, does not. The tool says what the plugin does where it runs."""
@@ -102,3 +119,45 @@ def test_byte_order_mark_before_a_section(check, runner):
     else:
         assert (code, "  ! The file starts with a UTF-8 byte order mark" in output,
                 "[Clock] MoveRight" in output) == (1, True, False), output
+
+
+def run_in_a_terminal(folder):
+    """halvdag-check.exe started under Wine from a Unix terminal, as a player types `wine
+    halvdag-check.exe`: standard input and output are a terminal. Returns (exit status, what
+    the terminal showed); a tool that waits for Enter is stopped after a minute."""
+    terminal, tool_side = pty.openpty()
+    tool = subprocess.Popen(["wine", os.path.join(folder, "halvdag-check.exe")], cwd=folder,
+                            stdin=tool_side, stdout=tool_side, stderr=tool_side,
+                            env=wine_environment(PREFIX))
+    os.close(tool_side)
+    shown, deadline = b"", time.monotonic() + 60
+    while time.monotonic() < deadline and tool.poll() is None:
+        if select.select([terminal], [], [], 0.2)[0]:
+            try:
+                shown += os.read(terminal, 4096)
+            except OSError:  # the tool's side is closed
+                break
+    try:
+        status = tool.wait(timeout=max(deadline - time.monotonic(), 1))
+    except subprocess.TimeoutExpired:
+        tool.kill()
+        status = tool.wait()
+    os.close(terminal)
+    return status, shown.decode("utf-8", "replace").replace("\r", "")
+
+
+def test_started_from_a_terminal_it_does_not_wait_for_enter(check, runner):
+    """Under Wine, a program started from a Unix terminal has a console of its own, as one
+    double-clicked has, but a hidden one: the terminal stays, so there is no window to keep
+    open."""
+    folder, _ = check
+    (folder / "halvdag.ini").write_bytes(shipped_ini())
+    shutil.copy(HOST, folder / "game.exe")
+    if runner == "wine":
+        status, shown = run_in_a_terminal(str(folder))
+    else:
+        status, shown, _ = console_program.run(
+            str(folder / "halvdag-check.exe"), windows_path(folder / "halvdag-check.exe"),
+            {windows_path(folder): str(folder)}, wine=True, terminal=True)
+    assert "it will work." in shown and "Press Enter" not in shown, shown
+    assert status == 0

@@ -22,6 +22,9 @@
  *     locale NAME                setlocale(LC_ALL, NAME), as another plugin might
  *     copy FROM TO               CopyFileW, to edit a settings file between two draws
  *     bench N                    N draws without recording; prints nanoseconds per draw
+ *     hold MS FILE               stays running, as a game does, until FILE exists, at most MS
+ *                                milliseconds; prints "holding" first, so that whoever started
+ *                                it can look at it meanwhile
  */
 #include <locale.h>
 #include <stdarg.h>
@@ -283,6 +286,22 @@ static void Bench(int count)
     Say("bench %d %.1f", count, seconds * 1e9 / count);
 }
 
+static void Hold(char* arguments)
+{
+    const DWORD limit = (DWORD)Whole(&arguments, 10);
+    while (*arguments == ' ')
+        ++arguments;
+    wchar_t file[MAX_PATH * 2];
+    MultiByteToWideChar(CP_UTF8, 0, arguments, -1, file, MAX_PATH * 2);
+    Say("holding");
+    DWORD waited = 0;
+    while (waited < limit && GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) {
+        Sleep(20);
+        waited += 20;
+    }
+    Say("held %s", waited < limit ? "released" : "until the limit");
+}
+
 static void Run(char* line)
 {
     char* end = line + strcspn(line, "\r");
@@ -336,6 +355,8 @@ static void Run(char* line)
         Say("locale %s", set ? set : "(refused)");
     } else if (strncmp(line, "bench ", 6) == 0) {
         Bench((int)Whole(&rest, 10));
+    } else if (strncmp(line, "hold ", 5) == 0) {
+        Hold(rest);
     } else if (line[0] != '\0' && line[0] != '#') {
         Say("unknown command: %s", line);
     }
