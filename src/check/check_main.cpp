@@ -51,7 +51,6 @@ constexpr const wchar_t* kSettingsEndings[] = {L".ini", L".txt"};
 // The game's own program lies in the first few megabytes; settings files are a few kilobytes.
 constexpr size_t kProgramReadLimit = 64 << 20;
 constexpr size_t kSettingsReadLimit = 1 << 20;
-constexpr size_t kDllReadLimit = 16 << 20;
 
 // A console window of 25 rows shows the whole report with the wait for Enter under it.
 constexpr size_t kScreenRows = 24;
@@ -320,6 +319,7 @@ struct Report {
     std::vector<RunningFinding> games;
     PluginFiles plugin;
     std::wstring ini;
+    SettingsFile settings;          // the settings file reported on, read once
     std::string iniNote;            // a settings file given that the running game ignores
     std::vector<Program> programs;  // those shown: the game and those dropped or beside it
     Listing listing;
@@ -338,19 +338,18 @@ std::string Say(const Report& report, bool compact, Verdict& verdict)
         AppendProblem(out, report.iniNote);
         ++settingsProblems;
     }
-    const std::vector<uint8_t> text = ReadBytes(report.ini, kSettingsReadLimit);
-    const bool exists = IsFile(report.ini);
     const Listing listing =
         compact && report.listing == Listing::kChanged ? Listing::kProblems : report.listing;
-    settingsProblems += ReportSettings(
-        {report.ini.c_str(), Utf8(report.ini), exists, std::string(text.begin(), text.end()),
-         NearSettingsFiles(report.ini), RunsUnderWine()},
-        listing, out);
+    settingsProblems += ReportSettings(report.settings, listing, out);
     if (report.games.empty())
         ReportPrograms(report.programs, compact, out);
 
-    Findings findings{
-        Utf8(NameOf(report.ini)), exists, settingsProblems, pluginFinding, {}, report.games};
+    Findings findings{Utf8(NameOf(report.ini)),
+                      report.settings.exists,
+                      settingsProblems,
+                      pluginFinding,
+                      {},
+                      report.games};
     for (const Program& program : report.programs)
         findings.programs.emplace_back(Utf8(NameOf(program.path)), program.finding.fit);
     verdict = Decide(findings);
@@ -411,6 +410,14 @@ int Run(int argc, wchar_t** argv)
             report.programs.push_back(program);
     }
     report.listing = request.listAll ? Listing::kAll : Listing::kChanged;
+    // Read once, for the report is said again, shorter, when it would not fit a window.
+    const std::vector<uint8_t> text = ReadBytes(report.ini, kSettingsReadLimit);
+    report.settings = {report.ini.c_str(),
+                       Utf8(report.ini),
+                       IsFile(report.ini),
+                       std::string(text.begin(), text.end()),
+                       NearSettingsFiles(report.ini),
+                       RunsUnderWine()};
 
     Verdict verdict;
     std::string out = Say(report, false, verdict);

@@ -85,22 +85,17 @@ std::string WordNote(const std::vector<Bare>& bare, size_t at, const std::string
 
 std::string SecondsNote(const std::wstring& format)
 {
-    const std::vector<Bare> bare = BareCharacters(format);
     std::string seconds = "ss";
+    wchar_t before = 0;  // the character shown just before the piece, outside quotes
     for (FormatPiece piece = ReadFormatPiece(format.c_str()); piece.kind != FormatPiece::kEnd;
          piece = ReadFormatPiece(piece.text + piece.length)) {
-        if (piece.kind != FormatPiece::kSeconds)
-            continue;
-        // The same place among the bare characters: everything before it is outside quotes
-        // too, or the piece would not be read as seconds.
-        size_t at = 0;
-        for (FormatPiece before = ReadFormatPiece(format.c_str()); before.text < piece.text;
-             before = ReadFormatPiece(before.text + before.length))
-            at += before.kind == FormatPiece::kQuoted || before.kind == FormatPiece::kEscaped
-                      ? 1
-                      : before.length;
-        seconds = WithSeparator(bare, at, Utf8(std::wstring(piece.text, piece.length)));
-        break;
+        if (piece.kind == FormatPiece::kSeconds) {
+            seconds = Utf8(std::wstring(piece.text, piece.length));
+            if (before == L':' || before == L'.')
+                seconds.insert(seconds.begin(), static_cast<char>(before));
+            break;
+        }
+        before = piece.kind == FormatPiece::kCharacter ? piece.text[0] : 0;
     }
     return "the game's clock has no seconds: remove " + seconds;
 }

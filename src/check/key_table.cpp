@@ -312,8 +312,10 @@ std::vector<KeyLine> ReadKeyTable(const wchar_t* path, const std::vector<IniLine
     AddNotesAcrossKeys(table, lines, used);
     // In the file's order, so that the table reads beside it: its sections as it has them,
     // in each the keys it sets as it sets them, then the others as the shipped file has them;
-    // then the sections it lacks.
-    const auto place = [&lines](const KeyLine& line) {
+    // then the sections it lacks. Each line's place is worked out once, then sorted by.
+    std::vector<std::tuple<size_t, bool, int, size_t, size_t>> places;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const KeyLine& line = table[i];
         size_t section = lines.size() + SectionIndex(line.section);
         for (const IniLine& header : lines) {
             if (header.kind == IniLine::kSection && Lower(header.name) == Lower(line.section)) {
@@ -326,9 +328,11 @@ std::vector<KeyLine> ReadKeyTable(const wchar_t* path, const std::vector<IniLine
                !(std::wstring(kShippedOrder[shipped].section) == line.section &&
                  std::wstring(kShippedOrder[shipped].key) == line.key))
             ++shipped;
-        return std::make_tuple(section, line.lineNumber == 0, line.lineNumber, shipped);
-    };
-    std::stable_sort(table.begin(), table.end(),
-                     [&](const KeyLine& a, const KeyLine& b) { return place(a) < place(b); });
-    return table;
+        places.emplace_back(section, line.lineNumber == 0, line.lineNumber, shipped, i);
+    }
+    std::sort(places.begin(), places.end());
+    std::vector<KeyLine> ordered;
+    for (const auto& place : places)
+        ordered.push_back(std::move(table[std::get<4>(place)]));
+    return ordered;
 }

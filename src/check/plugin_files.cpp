@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr size_t kDllReadLimit = 16 << 20;
-
 bool Holds(const std::wstring& folder, const wchar_t* name)
 {
     return IsFile(JoinPath(folder, name));

@@ -12,6 +12,9 @@
 // players' read-me names them.
 constexpr const wchar_t* kPluginFolderNames[] = {L"plugins", L"scripts"};
 
+// How much of a DLL is read for its version resource: more than any plugin is.
+constexpr size_t kDllReadLimit = 16 << 20;
+
 // Looks for the plugin around the game's program `game` (none when empty), and for copies in
 // the folders `elsewhere` (beside this tool, where it was started, a folder dropped onto it).
 // `givenIni` is a settings file the player named, or empty. `ini` gets the settings file to

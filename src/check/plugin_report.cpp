@@ -89,13 +89,9 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
                      folder + ".");
         }
         if (files.dllVersion != toolVersion) {
-            const std::string what =
-                files.dllVersion.empty() ? "carries no version" : "is " + files.dllVersion;
-            AppendProblem(out, "This copy " + what + ", and this tool answers for " + toolVersion +
-                                   ": use the two from one zip.");
-            Note(finding, PluginState::kDoubtful,
-                 name + " " + what + ", and this tool answers for " + toolVersion +
-                     ": use the two from one zip, then run this again.");
+            const std::string mismatch = VersionMismatch(files.dllVersion, toolVersion);
+            AppendProblem(out, "This copy " + mismatch + ".");
+            Note(finding, PluginState::kDoubtful, name + " " + mismatch + ", then run this again.");
         }
         for (const std::wstring& other : files.sameFolder) {
             AppendProblem(out, "There is also \"" + Shorten(Utf8(other), 40) +
@@ -136,6 +132,12 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
         ++finding.settingsProblems;
     }
     return finding;
+}
+
+std::string VersionMismatch(const std::string& version, const std::string& toolVersion)
+{
+    return (version.empty() ? "carries no version" : "is " + version) +
+           ", and this tool answers for " + toolVersion + ": use the two from one zip";
 }
 
 std::string DllVersion(const uint8_t* data, size_t size)

@@ -53,6 +53,10 @@ struct PluginFinding {
 PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVersion,
                            std::string& out);
 
+// What a copy's version is beside this tool's, for a note: "is 1.2.0, and this tool answers
+// for 1.4.0: use the two from one zip", or "carries no version, and ...".
+std::string VersionMismatch(const std::string& version, const std::string& toolVersion);
+
 // The file version in a DLL's version resource, "1.3.0", or empty when it holds none.
 std::string DllVersion(const uint8_t* data, size_t size);
 

@@ -5,6 +5,7 @@
 
 #include "check/paths.h"
 #include "check/plugin_files.h"
+#include "check/plugin_report.h"
 #include "check/report_text.h"
 
 namespace {
@@ -291,11 +292,9 @@ RunningFinding ReportRunningGame(const RunningProgram& program, const std::strin
     // What clouds the copy, said after where the calls go; the first of it in the last line.
     std::string clouds, trouble;
     if (copy.version != toolVersion) {
-        const std::string what = copy.version.empty() ? "carries no version" : "is " + copy.version;
-        AppendProblem(clouds, "This halvdag.dll " + what + ", and this tool answers for " +
-                                  toolVersion + ": use the two from one zip.");
-        trouble = "halvdag.dll " + what + ", and this tool answers for " + toolVersion +
-                  ": use the two from one zip.";
+        const std::string mismatch = VersionMismatch(copy.version, toolVersion);
+        AppendProblem(clouds, "This halvdag.dll " + mismatch + ".");
+        trouble = "halvdag.dll " + mismatch + ".";
     }
     for (const size_t index : calls.copies) {
         const LoadedModule& other = program.modules[index];
