@@ -417,7 +417,8 @@ int Run(int argc, wchar_t** argv)
                        IsFile(report.ini),
                        std::string(text.begin(), text.end()),
                        NearSettingsFiles(report.ini),
-                       RunsUnderWine()};
+                       RunsUnderWine(),
+                       !game.empty()};
 
     Verdict verdict;
     std::string out = Say(report, false, verdict);

@@ -77,7 +77,8 @@ int ReportSettings(const SettingsFile& file, Listing listing, std::string& out)
                               "halvdag.ini. Rename it to exactly that (Windows may hide the "
                               "end of the name: in Explorer, View, tick File name extensions).");
         }
-        out += "  No such file: the plugin uses its built-in defaults.\n";
+        out += file.gameFound ? "  No such file: the plugin uses its built-in defaults.\n"
+                              : "  No such file here.\n";
         return static_cast<int>(file.nearNames.size());
     }
     int problems = 0;

@@ -14,6 +14,9 @@ struct SettingsFile {
     // Explorer shows as "halvdag.ini" while extensions are hidden).
     std::vector<std::string> nearNames;
     bool underWine;  // Wine's profile reader reads past a UTF-8 byte order mark; Windows' does not
+    // Whether a game was found around it: with none, a missing file says nothing of what the
+    // installed plugin reads.
+    bool gameFound = true;
 };
 
 // Which keys the report lists: those with a problem, with the lines it comes from; also those

@@ -9,6 +9,11 @@ constexpr char kNextStep[] =
 std::string SettingsLine(const Findings& findings)
 {
     const int problems = findings.settingsProblems;
+    const std::string seeAbove = problems > 0 ? " (see the ! above)." : ".";
+    // With no game found, the installed plugin may read a file elsewhere: nothing to say of it.
+    if (!findings.iniExists && findings.running.empty() &&
+        findings.plugin.state == PluginState::kNoGame)
+        return findings.iniName + ": none here to check" + seeAbove;
     if (!findings.iniExists)
         return findings.iniName + ": not found, so the plugin uses its defaults" +
                (problems > 0 ? " (see the ! above)." : ".");

@@ -184,6 +184,9 @@ PLACEMENTS = [
     pytest.param(lambda dll: zip_in("Games/Game/plugins", dll), "Users/Player/Desktop",
                  [DROPPED_GAME], 0, WORKS, "2:05 PM",
                  id="on the desktop, the game dropped"),
+    pytest.param(lambda dll: zip_in("Games/Game/plugins", dll), "Users/Player/Desktop", [],
+                 0, "No game found here: " + NEXT_STEP, "2:05 PM",
+                 id="on the desktop, the plugin installed"),
     pytest.param(lambda dll: {}, "Games/Game", [], 1,
                  FITS + ", but the plugin is not installed: put halvdag.dll and halvdag.ini from "
                  "the zip in C:\\Games\\Game\\plugins.", "14:05",
@@ -228,6 +231,8 @@ def test_the_last_line_is_true_wherever_the_files_are(check_exe, dll, tmp_path, 
     assert verdict(output)[-1] == last, output
     assert code == status
     assert "cannot run" not in output
+    # Never that the plugin uses its defaults while the game draws the settings file's format.
+    assert drawn != "2:05 PM" or "uses its defaults" not in output, output
     assert drawn_by_a_loader(tmp_path) == drawn
     assert fits_a_classic_console(output)
 

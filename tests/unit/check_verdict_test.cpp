@@ -374,6 +374,12 @@ TEST(Verdict, SettingsLine)
     for (const Case& c : cases)
         EXPECT_EQ(Decide({"halvdag.ini", c.exists, c.problems, ready, {}, {}}).settings, c.line)
             << c.line;
+    // No game found: a file missing here says nothing of what the installed plugin reads.
+    const PluginFinding noGame{PluginState::kNoGame, "", 0};
+    EXPECT_EQ(Decide({"halvdag.ini", false, 0, noGame, {}, {}}).settings,
+              "halvdag.ini: none here to check.");
+    EXPECT_EQ(Decide({"halvdag.ini", true, 0, noGame, {}, {}}).settings,
+              "halvdag.ini: every setting is read as written.");
 }
 
 }  // namespace
