@@ -9,16 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "check/files.h"
-#include "check/game_report.h"
-#include "check/paths.h"
-#include "check/plugin_files.h"
-#include "check/plugin_report.h"
-#include "check/processes.h"
-#include "check/report_text.h"
-#include "check/running_report.h"
-#include "check/settings_report.h"
-#include "check/verdict.h"
+#include "check/answer.h"
+#include "check/find/files.h"
+#include "check/find/game_search.h"
+#include "check/find/paths.h"
+#include "check/find/plugin_files.h"
+#include "check/find/running_games.h"
+#include "check/say/report_text.h"
+#include "check/say/running_report.h"
 
 namespace {
 
@@ -48,12 +46,8 @@ constexpr char kInsideZip[] =
 // Files a player hands over: a settings file, or else a program to check as the game.
 constexpr const wchar_t* kSettingsEndings[] = {L".ini", L".txt"};
 
-// The game's own program lies in the first few megabytes; settings files are a few kilobytes.
-constexpr size_t kProgramReadLimit = 64 << 20;
+// Settings files are a few kilobytes.
 constexpr size_t kSettingsReadLimit = 1 << 20;
-
-// A console window of 25 rows shows the whole report with the wait for Enter under it.
-constexpr size_t kScreenRows = 24;
 
 enum class Action { kHelp, kVersion, kListAll, kIni };
 
@@ -109,14 +103,6 @@ const Option* FindOption(const std::wstring& argument)
             return &option;
     }
     return nullptr;
-}
-
-size_t Rows(const std::string& text)
-{
-    size_t rows = 0;
-    for (const char c : text)
-        rows += c == '\n';
-    return rows;
 }
 
 bool IsSettingsFile(const std::wstring& path)
@@ -190,175 +176,6 @@ int ReadArguments(int argc, wchar_t** argv, Request& request)
     return -1;
 }
 
-// Explorer opens a file inside a zip by unpacking it alone into a folder of its own under the
-// temporary folder, named after the zip.
-bool RunsFromInsideZip(const std::wstring& self)
-{
-    const std::wstring temp = TempFolder();
-    if (temp.empty() || self.size() <= temp.size() || !SamePath(self.substr(0, temp.size()), temp))
-        return false;
-    const std::wstring below = self.substr(temp.size());
-    return EndsWith(below.substr(0, below.find_first_of(L"\\/")), L".zip");
-}
-
-struct Program {
-    std::wstring path;
-    GameFinding finding;
-};
-
-void AddOnce(std::vector<std::wstring>& paths, const std::wstring& path)
-{
-    for (const std::wstring& known : paths) {
-        if (SamePath(known, path))
-            return;
-    }
-    paths.push_back(path);
-}
-
-// The programs in each folder once, but for this tool and its own kind.
-std::vector<std::wstring> ProgramsIn(const std::vector<std::wstring>& folders,
-                                     const std::wstring& self)
-{
-    std::vector<std::wstring> paths;
-    for (const std::wstring& folder : folders) {
-        for (const std::wstring& name : FilesIn(folder, L"*.exe")) {
-            if (Lower(name).compare(0, 7, L"halvdag") != 0 &&
-                !SamePath(JoinPath(folder, name), self))
-                AddOnce(paths, JoinPath(folder, name));
-        }
-    }
-    return paths;
-}
-
-// Where the game may be: each program given; else the programs in each folder given, or in the
-// folder of a settings file given, this tool's folder and the one it was started from, and in
-// the two folders above each, so that a plugins or scripts folder finds its game.
-std::vector<Program> FindPrograms(const Request& request, const std::wstring& self)
-{
-    std::vector<std::wstring> paths = request.programs;
-    if (paths.empty()) {
-        std::vector<std::wstring> starts = request.folders;
-        if (starts.empty()) {
-            if (!request.ini.empty())
-                starts.push_back(FolderOf(request.ini));
-            starts.push_back(FolderOf(self));
-            starts.push_back(CurrentFolder());
-        }
-        std::vector<std::wstring> folders;
-        for (std::wstring folder : starts) {
-            for (int level = 0; level < 3 && !folder.empty(); ++level) {
-                AddOnce(folders, folder);
-                folder = ParentOf(folder);
-            }
-        }
-        paths = ProgramsIn(folders, self);
-    }
-    std::vector<Program> programs;
-    for (const std::wstring& path : paths) {
-        const std::vector<uint8_t> bytes = ReadBytes(path, kProgramReadLimit);
-        programs.push_back({path, ExamineGame(Utf8(path), bytes.data(), bytes.size())});
-    }
-    return programs;
-}
-
-// The running programs that are the game, each with all its files and what the check knows of
-// them: Windows' own, or a copy of the plugin and its version.
-std::vector<RunningProgram> RunningGames(const std::wstring& gamePath)
-{
-    const std::wstring windows = WindowsFolder();
-    std::vector<RunningProgram> games;
-    for (RunningProgram& program : RunningPrograms()) {
-        if (!IsTheGame(program, gamePath))
-            continue;
-        ReadModules(program);
-        for (size_t i = 1; i < program.modules.size(); ++i) {
-            LoadedModule& module = program.modules[i];
-            module.system = !windows.empty() && IsBelow(module.path, windows);
-            if (module.system)
-                continue;
-            const std::vector<uint8_t> bytes = ReadBytes(module.path, kDllReadLimit);
-            module.plugin = IsPluginFile(bytes.data(), bytes.size()) ||
-                            SamePath(NameOf(module.path), L"halvdag.dll");
-            if (module.plugin)
-                module.version = DllVersion(bytes.data(), bytes.size());
-        }
-        games.push_back(program);
-    }
-    return games;
-}
-
-// The programs' reports: each one that may be the game in full, then one line for each that
-// plainly is not; in a short report, the names alone.
-void ReportPrograms(const std::vector<Program>& programs, bool compact, std::string& out)
-{
-    std::string others;
-    for (const Program& program : programs) {
-        if (program.finding.fit == GameFit::kNotTheGame)
-            others += (others.empty() ? "" : ", ") + Utf8(NameOf(program.path));
-        else if (!compact || program.finding.fit != GameFit::kWorks)
-            out += "\n" + program.finding.report;
-    }
-    if (others.empty())
-        return;
-    if (compact) {
-        AppendWrapped(out, "\nNot the game: ", "  ", others);
-        return;
-    }
-    out += "\nNot the game:\n";
-    for (const Program& program : programs) {
-        if (program.finding.fit == GameFit::kNotTheGame)
-            AppendWrapped(out, "  ", "    ",
-                          Utf8(NameOf(program.path)) + ": " + program.finding.report);
-    }
-}
-
-// Everything the report is made of, found once and said in full or, when that would not fit a
-// console window, shortened: the problems stay, the rest is cut.
-struct Report {
-    std::string running;  // what the running games show
-    std::vector<RunningFinding> games;
-    PluginFiles plugin;
-    std::wstring ini;
-    SettingsFile settings;          // the settings file reported on, read once
-    std::string iniNote;            // a settings file given that the running game ignores
-    std::vector<Program> programs;  // those shown: the game and those dropped or beside it
-    Listing listing;
-};
-
-std::string Say(const Report& report, bool compact, Verdict& verdict)
-{
-    std::string out = "halvdag-check " HALVDAG_VERSION "\n\n";
-    PluginFinding pluginFinding{PluginState::kReady, "", 0};
-    if (!report.games.empty())
-        out += report.running + "\n";
-    else
-        pluginFinding = ReportPlugin(report.plugin, HALVDAG_VERSION, out);
-    int settingsProblems = pluginFinding.settingsProblems;
-    if (!report.iniNote.empty()) {
-        AppendProblem(out, report.iniNote);
-        ++settingsProblems;
-    }
-    const Listing listing =
-        compact && report.listing == Listing::kChanged ? Listing::kProblems : report.listing;
-    settingsProblems += ReportSettings(report.settings, listing, out);
-    if (report.games.empty())
-        ReportPrograms(report.programs, compact, out);
-
-    Findings findings{Utf8(NameOf(report.ini)),
-                      report.settings.exists,
-                      settingsProblems,
-                      pluginFinding,
-                      {},
-                      report.games};
-    for (const Program& program : report.programs)
-        findings.programs.emplace_back(Utf8(NameOf(program.path)), program.finding.fit);
-    verdict = Decide(findings);
-    out += "\n";
-    AppendWrapped(out, "", "  ", verdict.settings);
-    AppendWrapped(out, "", "  ", verdict.last);
-    return out;
-}
-
 int Run(int argc, wchar_t** argv)
 {
     Request request;
@@ -366,17 +183,18 @@ int Run(int argc, wchar_t** argv)
     if (status >= 0)
         return status;
     const std::wstring self = ProgramPath();
-    if (RunsFromInsideZip(self)) {
+    if (IsInsideZip(self, TempFolder())) {
         Print(kInsideZip);
         return 2;
     }
 
     // First the game: on disk, and running. A running game is the game, wherever this tool is.
     Report report;
-    std::vector<Program> programs = FindPrograms(request, self);
+    const std::vector<FoundProgram> programs =
+        FindPrograms({request.programs, request.folders, request.ini, self, CurrentFolder()});
     std::vector<GameFit> fits;
-    for (const Program& program : programs)
-        fits.push_back(program.finding.fit);
+    for (const FoundProgram& program : programs)
+        fits.push_back(program.check.fit);
     const int best = BestGame(fits);
     const std::wstring found = best < 0 ? L"" : programs[best].path;
     const std::vector<RunningProgram> running = RunningGames(found);
@@ -404,28 +222,27 @@ int Run(int argc, wchar_t** argv)
 
     // The programs shown: those given, those that may be the game, and the others in the
     // game's folders; not every program in the folders above a download folder.
-    for (const Program& program : programs) {
-        if (program.finding.fit != GameFit::kNotTheGame || !request.programs.empty() ||
+    for (const FoundProgram& program : programs) {
+        if (program.check.fit != GameFit::kNotTheGame || !request.programs.empty() ||
             (!found.empty() && IsBelow(program.path, FolderOf(found))))
             report.programs.push_back(program);
     }
     report.listing = request.listAll ? Listing::kAll : Listing::kChanged;
     // Read once, for the report is said again, shorter, when it would not fit a window.
     const std::vector<uint8_t> text = ReadBytes(report.ini, kSettingsReadLimit);
-    report.settings = {report.ini.c_str(),
-                       Utf8(report.ini),
-                       IsFile(report.ini),
-                       std::string(text.begin(), text.end()),
-                       NearSettingsFiles(report.ini),
-                       RunsUnderWine(),
-                       !game.empty()};
+    SettingsFile& settings = report.settings;
+    settings.path = report.ini.c_str();
+    settings.shownPath = Utf8(report.ini);
+    settings.exists = IsFile(report.ini);
+    settings.text.assign(text.begin(), text.end());
+    for (const std::wstring& name : NearSettingsFiles(report.ini))
+        settings.nearNames.push_back(Utf8(name));
+    settings.underWine = RunsUnderWine();
+    settings.gameFound = !game.empty();
 
-    Verdict verdict;
-    std::string out = Say(report, false, verdict);
-    if (Rows(out) > kScreenRows && report.listing != Listing::kAll)
-        out = Say(report, true, verdict);
-    Print(out);
-    return verdict.status;
+    const Answer answer = SayReport(report, HALVDAG_VERSION);
+    Print(answer.text);
+    return answer.verdict.status;
 }
 
 // Explorer gives a double-clicked console program a console of its own, which closes with it;

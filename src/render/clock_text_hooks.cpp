@@ -4,6 +4,7 @@
 #include "settings/clock_format.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "settings/settings_state.h"
 
 int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int32_t minutes)
 {
@@ -14,8 +15,9 @@ int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int
     if (EnsureSettingsReady())
         PollSwitchKey();
     clockState.isPm = hours >= 12;
-    return WriteClockText(clockState.switched ? settings.switchFormat : settings.clockFormat, hours,
-                          minutes, clockState.isPm ? settings.pmText : settings.amText, buffer);
+    return WriteClockText(settingsState.switched ? settings.switchFormat : settings.clockFormat,
+                          hours, minutes, clockState.isPm ? settings.pmText : settings.amText,
+                          buffer);
 }
 
 void CaptureScale(float x, float y)

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "hooks/host.h"
+#include "game/host.h"
 
 // Writes the time in 12-hour form (12 for noon and midnight) in the player's format, loading
 // the settings first if this is the first clock, and remembers the half of the day. The game's

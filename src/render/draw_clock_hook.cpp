@@ -2,11 +2,12 @@
 
 #include <stdint.h>
 
-#include "hooks/host.h"
+#include "game/host.h"
 #include "render/clock_state.h"
 #include "render/meridiem_label.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "settings/settings_state.h"
 
 void DrawClockHook(float x, float y, const char* text)
 {
@@ -31,7 +32,7 @@ void DrawClockHook(float x, float y, const char* text)
     const char* am = settings.amText.text;
     const char* pm = settings.pmText.text;
     // The switch key's second look has no labels: AM or PM shows in it only through its format.
-    const int32_t labels = clockState.switched ? 0 : settings.labels;
+    const int32_t labels = settingsState.switched ? 0 : settings.labels;
     if (labels == 2) {
         // The morning's label always on the upper row, the afternoon's on the lower; the active
         // one last, so that it sits on top.

@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "hooks/host.h"
+#include "game/host.h"
 #include "render/clock_state.h"
 #include "settings/settings.h"
 

@@ -3,9 +3,9 @@
 #include <math.h>
 #include <windows.h>
 
-#include "render/clock_state.h"
 #include "settings/key_name.h"
 #include "settings/parse_number.h"
+#include "settings/settings_state.h"
 
 Settings settings;
 
@@ -117,7 +117,7 @@ float ParseSettingText(const wchar_t* text, float defaultValue)
 float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float defaultValue)
 {
     wchar_t text[kValueTextSize];
-    ReadSettingText(clockState.settingsPath, section, key, text);
+    ReadSettingText(settingsState.path, section, key, text);
     return ParseSettingText(text, defaultValue);
 }
 
@@ -183,10 +183,10 @@ void LoadSettings()
     // keeps the preset's own time, would never show. Null section, key and value is the
     // documented way to drop that copy: it writes nothing, and the reads below see the file as
     // it is on disk now.
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, clockState.settingsPath);
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, settingsState.path);
     for (const TextSettingRow& row : kTextSettingRows) {
         wchar_t text[kValueTextSize];
-        ReadSettingText(clockState.settingsPath, row.section, row.key, text);
+        ReadSettingText(settingsState.path, row.section, row.key, text);
         StoreTextSetting(settings, row, text);
     }
     // A press of the switch key that is also one of the reload key only reloads.

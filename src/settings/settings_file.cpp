@@ -3,13 +3,13 @@
 #include <wchar.h>
 #include <windows.h>
 
-#include "render/clock_state.h"
 #include "settings/settings.h"
+#include "settings/settings_state.h"
 
 namespace {
 
 constexpr wchar_t kSettingsFileName[] = L"halvdag.ini";
-constexpr size_t kPathCapacity = sizeof clockState.settingsPath / sizeof clockState.settingsPath[0];
+constexpr size_t kPathCapacity = sizeof settingsState.path / sizeof settingsState.path[0];
 
 // The folder of this DLL plus the file name. Wide calls, so a folder whose name is outside the
 // system's ANSI code page still resolves.
@@ -18,10 +18,10 @@ bool ResolveSettingsPath()
     HMODULE self = nullptr;
     if (!GetModuleHandleExW(
             GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            reinterpret_cast<LPCWSTR>(&clockState.settingsReady), &self))
+            reinterpret_cast<LPCWSTR>(&settingsState.ready), &self))
         return false;
 
-    wchar_t* path = clockState.settingsPath;
+    wchar_t* path = settingsState.path;
     const DWORD length = GetModuleFileNameW(self, path, kPathCapacity);
     wchar_t* lastSlash = length == 0 || length >= kPathCapacity ? nullptr : wcsrchr(path, L'\\');
     const size_t folderLength = lastSlash ? lastSlash + 1 - path : 0;
@@ -82,32 +82,32 @@ bool FreshPress(const HotKey& key, bool& wasDown)
 // as it runs only on a press or a save, so that the frames in between pay nothing for it.
 [[gnu::noinline]] void ReloadSettings()
 {
-    clockState.loadedStamp = StampOf(clockState.settingsPath);
-    clockState.changeSeen = false;
-    clockState.lastLookTick = GetTickCount();
+    settingsState.loadedStamp = StampOf(settingsState.path);
+    settingsState.changeSeen = false;
+    settingsState.lastLookTick = GetTickCount();
     LoadSettings();
     if (settings.switchKey.virtualKey == 0)
-        clockState.switched = false;
+        settingsState.switched = false;
 }
 
 // One look at the file, twice a second: kept out of the frame's short path, which then needs
 // no room for a file's time and size.
 [[gnu::noinline]] void LookAtSavedFile()
 {
-    const FileStamp stamp = StampOf(clockState.settingsPath);
+    const FileStamp stamp = StampOf(settingsState.path);
     // A file that has gone keeps the values until it is back: editors often save by writing a
     // new file and renaming it over the old one.
-    if (!stamp.exists || stamp == clockState.loadedStamp) {
-        clockState.changeSeen = false;
+    if (!stamp.exists || stamp == settingsState.loadedStamp) {
+        settingsState.changeSeen = false;
         return;
     }
     // Read only once two looks agree, so that a file still being written is not what stays.
-    if (clockState.changeSeen && stamp == clockState.changedStamp) {
+    if (settingsState.changeSeen && stamp == settingsState.changedStamp) {
         ReloadSettings();
         return;
     }
-    clockState.changeSeen = true;
-    clockState.changedStamp = stamp;
+    settingsState.changeSeen = true;
+    settingsState.changedStamp = stamp;
 }
 
 }  // namespace
@@ -117,20 +117,20 @@ bool LoadSettingsFirstTime()
     if (!ResolveSettingsPath())
         return false;
     ReloadSettings();
-    clockState.settingsReady = true;
+    settingsState.ready = true;
     return true;
 }
 
 void PollReloadKey()
 {
-    if (FreshPress(settings.reloadKey, clockState.reloadKeyWasDown))
+    if (FreshPress(settings.reloadKey, settingsState.reloadKeyWasDown))
         ReloadSettings();
 }
 
 void SwitchOnFreshPress()
 {
-    if (FreshPress(settings.switchKey, clockState.switchKeyWasDown))
-        clockState.switched = !clockState.switched;
+    if (FreshPress(settings.switchKey, settingsState.switchKeyWasDown))
+        settingsState.switched = !settingsState.switched;
 }
 
 void PollSavedFile()
@@ -139,9 +139,9 @@ void PollSavedFile()
     if (!settings.reloadOnSave)
         return;
     const uint32_t now = GetTickCount();
-    if (now - clockState.lastLookTick < kLookInterval)  // unsigned: right across the wrap too
+    if (now - settingsState.lastLookTick < kLookInterval)  // unsigned: right across the wrap too
         return;
-    clockState.lastLookTick = now;
+    settingsState.lastLookTick = now;
     LookAtSavedFile();
 }
 

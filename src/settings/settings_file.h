@@ -3,8 +3,8 @@
 // path that cannot be worked out is retried.
 #pragma once
 
-#include "render/clock_state.h"
 #include "settings/settings.h"
+#include "settings/settings_state.h"
 
 // Called first thing on every clock draw: loads the settings once the path is known, then
 // polls the reload key and looks whether the file was saved.
@@ -19,7 +19,7 @@ void SettingsFrameStep();
 // are, so that a steady frame never enters the code that loads.
 inline bool EnsureSettingsReady()
 {
-    return clockState.settingsReady || LoadSettingsFirstTime();
+    return settingsState.ready || LoadSettingsFirstTime();
 }
 
 // Reloads the settings on a fresh press of the reload key; holding it reloads once.

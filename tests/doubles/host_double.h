@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hooks/host.h"
+#include "game/host.h"
 
 namespace host {
 

@@ -18,6 +18,7 @@
 #include "render/draw_clock_hook.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "settings/settings_state.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fake::moduleFileName = kFolder + L"halvdag.dll";
         fake::SetProfileText(kFolder + L"halvdag.ini", file, underWine);
         clockState = ClockState{};
+        settingsState = SettingsState{};
         settings = Settings{};
         if (!EnsureSettingsReady())
             abort();
@@ -108,10 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(value >= row.low && value <= row.high, "outside its range", row.section, row.key);
         }
         Check(IsFormat(settings.clockFormat), "not a compiled format", L"Clock", L"Format");
-        Check(IsFormat(settings.switchFormat), "not a compiled format", L"Clock",
-              L"SwitchFormat");
-        Check(!ShowsHalf(settings.clockFormat.steps) || settings.labels == 0 ||
-                  MayNameLabels(file),
+        Check(IsFormat(settings.switchFormat), "not a compiled format", L"Clock", L"SwitchFormat");
+        Check(!ShowsHalf(settings.clockFormat.steps) || settings.labels == 0 || MayNameLabels(file),
               "labels beside a clock showing AM or PM, though the file has no Labels", L"AMPM",
               L"Labels");
         Check(IsLabelText(settings.amText), "not a label text", L"AMPM", L"AMText");
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         const bool switches = settings.switchKey.virtualKey != 0 &&
                               !PressesOverlap(settings.switchKey, settings.reloadKey);
-        Check(clockState.switched == switches, "the switch key did not switch as it should",
+        Check(settingsState.switched == switches, "the switch key did not switch as it should",
               L"Plugin", L"SwitchKey");
     }
     // What the doubles hold is freed within the run: the fuzzer looks for leaks, slowly, after

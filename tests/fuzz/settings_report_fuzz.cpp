@@ -15,16 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "check/report_text.h"
-#include "check/setting_names.h"
-#include "check/settings_report.h"
-#include "check/verdict.h"
+#include "check/read/setting_names.h"
+#include "check/read/settings_report.h"
+#include "check/say/report_text.h"
+#include "check/say/verdict.h"
 #include "fake_windows.h"
 #include "host_double.h"
 #include "render/clock_state.h"
 #include "settings/parse_number.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "settings/settings_state.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ Settings PluginReads(const std::string& file, bool underWine)
     fake::moduleFileName = kFolder + L"halvdag.dll";
     fake::SetProfileText(kIni, file, underWine);
     clockState = ClockState{};
+    settingsState = SettingsState{};
     settings = Settings{};
     if (!EnsureSettingsReady())
         abort();

@@ -1,0 +1,157 @@
+#include "check/find/plugin_files.h"
+
+#include "check/find/dll_version.h"
+#include "check/find/files.h"
+#include "check/find/paths.h"
+
+namespace {
+
+bool Holds(const std::wstring& folder, const wchar_t* name)
+{
+    return IsFile(JoinPath(folder, name));
+}
+
+// The copies of the plugin in a folder, as a loader that loads every DLL or .asi there would
+// load them: halvdag.dll first, then names that suggest it saved under another ("halvdag
+// (1).dll", as a browser names a second download, or "Copy of halvdag.dll").
+std::vector<std::wstring> CopiesIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> copies;
+    if (Holds(folder, L"halvdag.dll"))
+        copies.push_back(L"halvdag.dll");
+    for (const wchar_t* pattern : {L"*halvdag*.dll", L"*halvdag*.asi"}) {
+        for (const std::wstring& name : FilesIn(folder, pattern)) {
+            if (!SamePath(name, L"halvdag.dll"))
+                copies.push_back(name);
+        }
+    }
+    return copies;
+}
+
+// Whether the folder holds plugins other than this one: what a loader there loads.
+bool HoldsOtherPlugins(const std::wstring& folder)
+{
+    for (const wchar_t* pattern : {L"*.dll", L"*.asi"}) {
+        for (const std::wstring& name : FilesIn(folder, pattern)) {
+            if (Lower(name).find(L"halvdag") == std::wstring::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wstring>& elsewhere,
+                            const std::wstring& givenIni, std::wstring& ini)
+{
+    PluginFiles files;
+    files.game = game;
+    // Where a loader may load the plugin from, in the order players are told to use them.
+    std::vector<std::wstring> places;
+    const std::wstring gameFolder = game.empty() ? L"" : FolderOf(game);
+    if (!game.empty()) {
+        for (const wchar_t* name : kPluginFolderNames) {
+            if (IsFolder(JoinPath(gameFolder, name)))
+                places.push_back(JoinPath(gameFolder, name));
+        }
+        places.push_back(gameFolder);
+    }
+    std::vector<std::vector<std::wstring>> copies;
+    for (const std::wstring& place : places)
+        copies.push_back(CopiesIn(place));
+
+    // The copy to report on: halvdag.dll, else one under another name; else the settings
+    // file waiting for a copy.
+    size_t chosen = places.size();
+    for (size_t i = 0; i < places.size() && chosen == places.size(); ++i) {
+        if (!copies[i].empty() && copies[i][0] == L"halvdag.dll")
+            chosen = i;
+    }
+    for (size_t i = 0; i < places.size() && chosen == places.size(); ++i) {
+        if (!copies[i].empty())
+            chosen = i;
+    }
+    for (size_t i = 0; i < places.size() && chosen == places.size(); ++i) {
+        if (Holds(places[i], L"halvdag.ini"))
+            chosen = i;
+    }
+    if (chosen < places.size()) {
+        files.folder = places[chosen];
+        files.installed = true;
+        if (!copies[chosen].empty()) {
+            files.dllName = copies[chosen][0];
+            files.sameFolder.assign(copies[chosen].begin() + 1, copies[chosen].end());
+        }
+    }
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (i == chosen)
+            continue;
+        for (const std::wstring& name : copies[i])
+            files.otherCopies.push_back(JoinPath(places[i], name));
+        if (copies[i].empty() && Holds(places[i], L"halvdag.ini"))
+            files.otherInis.push_back(JoinPath(places[i], L"halvdag.ini"));
+    }
+
+    // Copies outside the game's folders: named, never taken for the installed one.
+    for (const std::wstring& folder : elsewhere) {
+        bool known = false;
+        for (const std::wstring& place : places)
+            known |= SamePath(place, folder);
+        const std::wstring path = JoinPath(folder, L"halvdag.dll");
+        for (const std::wstring& named : files.notInstalled)
+            known |= SamePath(named, path);
+        if (!known && IsFile(path))
+            files.notInstalled.push_back(path);
+    }
+    if (game.empty() && !files.notInstalled.empty()) {
+        files.folder = FolderOf(files.notInstalled.front());
+        files.dllName = L"halvdag.dll";
+    }
+
+    if (!files.dllName.empty()) {
+        const std::vector<uint8_t> dll =
+            ReadBytes(JoinPath(files.folder, files.dllName), kDllReadLimit);
+        files.dllVersion = DllVersion(dll.data(), dll.size());
+    }
+    if (files.installed && SamePath(files.folder, gameFolder) && !files.dllName.empty()) {
+        for (const std::wstring& place : places) {
+            if (!SamePath(place, gameFolder) && HoldsOtherPlugins(place)) {
+                files.loaderFolder = place;
+                break;
+            }
+        }
+    }
+    for (const std::wstring& place : places) {
+        if (!SamePath(place, gameFolder) && files.advised.empty() && HoldsOtherPlugins(place))
+            files.advised = place;
+    }
+    if (files.advised.empty() && places.size() > 1)
+        files.advised = places.front();
+
+    // The settings file: the one given, else the one the copy reads, else where it belongs.
+    std::wstring iniFolder = files.folder;
+    if (iniFolder.empty())
+        iniFolder = !files.advised.empty() ? files.advised
+                    : !gameFolder.empty()  ? gameFolder
+                    : !elsewhere.empty()   ? elsewhere.front()
+                                           : L".";
+    ini = givenIni.empty() ? JoinPath(iniFolder, L"halvdag.ini") : givenIni;
+    files.iniName = NameOf(ini);
+    files.iniElsewhere =
+        !givenIni.empty() && !files.dllName.empty() && !SamePath(FolderOf(givenIni), files.folder);
+    return files;
+}
+
+std::vector<std::wstring> NearSettingsFiles(const std::wstring& ini)
+{
+    std::vector<std::wstring> found;
+    for (const std::wstring& name : FilesIn(FolderOf(ini), L"*")) {
+        const std::wstring lower = Lower(name);
+        if (lower.find(L"halvdag") != std::wstring::npos &&
+            lower.find(L".ini") != std::wstring::npos && !SamePath(name, NameOf(ini)) &&
+            !SamePath(name, L"halvdag.ini"))
+            found.push_back(name);
+    }
+    return found;
+}

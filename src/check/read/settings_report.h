@@ -1,0 +1,30 @@
+// The settings half of halvdag-check: how the plugin reads each key of a settings file, with a
+// plain note wherever that is not what the text seems to say.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SettingsFile {
+    const wchar_t* path = L"";
+    std::string shownPath;  // UTF-8, for the report
+    bool exists = false;
+    std::string text;  // the file's bytes as they are on disk (its first megabyte)
+    // Files beside it whose names suggest a misnamed settings file ("halvdag.ini.txt", which
+    // Explorer shows as "halvdag.ini" while extensions are hidden).
+    std::vector<std::string> nearNames;
+    bool underWine =
+        false;  // Wine's profile reader reads past a UTF-8 byte order mark; Windows' does not
+    // Whether a game was found around it: with none, a missing file says nothing of what the
+    // installed plugin reads.
+    bool gameFound = true;
+};
+
+// Which keys the report lists: those with a problem, with the lines it comes from; also those
+// changed from their defaults, as a player usually wants it; or all of them.
+enum class Listing { kProblems, kChanged, kAll };
+
+// Appends the report to `out`: the keys `listing` asks for, and every line the plugin does not
+// read. Returns how many problems it marks: something that will not work as it seems to,
+// counted once per key however many notes the key gets.
+int ReportSettings(const SettingsFile& file, Listing listing, std::string& out);

@@ -1,0 +1,581 @@
+// halvdag-check's report on a settings file: each key as the plugin reads it, and every line it
+// does not read, with the reason.
+#include "check/read/settings_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../console_lines.h"
+#include "check/find/paths.h"
+#include "check/read/setting_names.h"
+#include "check/say/report_text.h"
+#include "fake_windows.h"
+#include "settings/settings.h"
+
+namespace {
+
+const std::wstring kIni = L"C:\\Games\\Game\\scripts\\halvdag.ini";
+
+struct Setting {
+    const wchar_t* section;
+    const wchar_t* key;
+    std::wstring value;
+};
+
+// A settings file holding these keys, each section written once in the order it first comes,
+// in the ANSI code page.
+std::string FileOf(const std::vector<Setting>& settings)
+{
+    std::vector<std::wstring> sections;
+    for (const Setting& setting : settings) {
+        bool seen = false;
+        for (const std::wstring& section : sections)
+            seen |= Lower(section) == Lower(setting.section);
+        if (!seen)
+            sections.push_back(setting.section);
+    }
+    std::wstring text;
+    for (const std::wstring& section : sections) {
+        text += L"[" + section + L"]\r\n";
+        for (const Setting& setting : settings) {
+            if (Lower(setting.section) == Lower(section))
+                text += std::wstring(setting.key) + L"=" + setting.value + L"\r\n";
+        }
+    }
+    std::string bytes;
+    for (const wchar_t c : text)
+        bytes += static_cast<char>(c < 0x100 ? c : L'?');
+    return bytes;
+}
+
+// The report on a settings file of these bytes, read as Windows' profile reader (or Wine's)
+// reads it; `problems` gets the count it marks.
+std::string ReportOn(const std::string& file, int& problems, bool listAll = true,
+                     bool underWine = false, const std::vector<std::string>& nearNames = {})
+{
+    fake::Reset();
+    fake::SetProfileText(kIni, file, underWine);
+    std::string out;
+    problems = ReportSettings(
+        {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, file, nearNames, underWine},
+        listAll ? Listing::kAll : Listing::kChanged, out);
+    ExpectFitsTheConsole(out);
+    return out;
+}
+
+std::string SettingsReport(const std::vector<Setting>& settings, int& problems, bool listAll = true)
+{
+    return ReportOn(FileOf(settings), problems, listAll);
+}
+
+TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
+{
+    struct Case {
+        Setting line;
+        const char* row;   // the key's row in the table, from its name on
+        const char* note;  // what the player is told, or null for nothing
+    } const cases[] = {
+        {{L"AMPM", L"Size", L"0.75"}, "[AMPM] Size                0.75            0.75\n", nullptr},
+        {{L"AMPM", L"Size", L"0,8"}, "0,8             0.1\n", "a comma ends the number: write 0.8"},
+        {{L"AMPM", L"Size", L"0.05"}, "0.1\n", "0.05 is below the range 0.1 to 2: raised to 0.1"},
+        {{L"AMPM", L"Size", L"big"},
+         "big             0.5 (default)\n",
+         "not a number: the default 0.5 is used"},
+        {{L"AMPM", L"Size", L"1e39"}, "0.5 (default)\n", "not a usable number"},
+        {{L"AMPM", L"Size", L"-inf"}, "0.5 (default)\n", "not a usable number"},
+        {{L"AMPM", L"Font", L"2.9"},
+         "2.9             2\n",
+         "whole numbers only: the fraction is dropped"},
+        {{L"AMPM", L"ActiveBrightness", L"300"},
+         "255\n",
+         "300 is above the range 0 to 255: lowered to 255"},
+        {{L"Clock", L"MoveRight", L"12px"},
+         "12px            12\n",
+         "the number ends before \"px\", which is ignored"},
+        {{L"Clock", L"MoveRight", L"-3 ; left a bit"}, "-3\n", nullptr},
+        {{L"AMPM", L"Size", L"1.5 # big"},
+         "[AMPM] Size                1.5 # big       1.5\n",
+         nullptr},
+        {{L"AMPM", L"DuplicateSpacingX", L"0.65"}, "0.65 (default)\n", nullptr},
+        {{L"AMPM", L"Sise", L"1"},
+         "[AMPM] Size                not set         0.5 (default)\n",
+         "line 2: [AMPM] has no Sise: did you mean Size?"},
+        // Two slips still get a hint; two letters swapped is one slip, as is one letter wrong.
+        {{L"AMPM", L"ActivBrightnes", L"1"},
+         "not set",
+         "line 2: [AMPM] has no ActivBrightnes: did you mean ActiveBrightness?"},
+        {{L"AMPM", L"Siez", L"1"}, "not set", "line 2: [AMPM] has no Siez: did you mean Size?"},
+        {{L"AMPM", L"OultineMode", L"1"},
+         "not set",
+         "line 2: [AMPM] has no OultineMode: did you mean OutlineMode?"},
+        // Two letters swapped and one dropped: two slips, still a hint.
+        {{L"AMPM", L"OultineMod", L"1"},
+         "not set",
+         "line 2: [AMPM] has no OultineMod: did you mean OutlineMode?"},
+        // A key of another section: what it does there, not a blind move.
+        {{L"Clock", L"Size", L"1"},
+         "not set",
+         "line 2: [Clock] has no Size; [AMPM] Size sets the labels' size"},
+        {{L"Plugin", L"MoveRight", L"1"},
+         "not set",
+         "line 2: [Plugin] has no MoveRight; [Clock] MoveRight moves the clock,\n"
+         "    [AMPM] MoveRight moves the labels"},
+        {{L"AMPM", L"ReloadKey", L"F8"},
+         "not set",
+         "line 2: [AMPM] has no ReloadKey; [Plugin] ReloadKey names the key that\n"
+         "    reads the file again"},
+        {{L"Options", L"Speed", L"1"},
+         "not set",
+         "line 2: the plugin has no section [Options], so Speed is not read"},
+        {{L"AMPM", L"Speed", L"1"},
+         "not set",
+         "line 2: [AMPM] has no Speed, so the plugin does not read it"},
+        {{L"AMPM", L"Outline", L"0x1.8p1"}, "0x1.8p1         3\n", nullptr},
+        {{L"AMPM", L"Outline", L""}, "(empty)         1 (default)\n", nullptr},
+        {{L"Plugin", L"ReloadOnSave", L"2"},
+         "[Plugin] ReloadOnSave      2               1\n",
+         "2 is above the range 0 to 1: lowered to 1"},
+        {{L"Plugin", L"ReloadOnSave", L"-1"},
+         "[Plugin] ReloadOnSave      -1              0\n",
+         "-1 is below the range 0 to 1: raised to 0"},
+        {{L"AMPM", L"ColourMode", L"2"},
+         "[AMPM] ColourMode          2               1\n",
+         "2 is above the range 0 to 1: lowered to 1"},
+        {{L"AMPM", L"Labels", L"-1"},
+         "[AMPM] Labels              -1              0\n",
+         "-1 is below the range 0 to 2: raised to 0"},
+        {{L"Plugin", L"ReloadKey", L"Ctrl+F9"},
+         "[Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n",
+         nullptr},
+        // The longest name there is, written as the plugin names it.
+        {{L"Plugin", L"ReloadKey", L"alt+ctrl+shift+f24"},
+         "alt+ctrl+shi... Ctrl+Shift+Alt+F24\n",
+         nullptr},
+        {{L"Plugin", L"ReloadKey", L"f9"}, "f9              F9 (default)\n", nullptr},
+        {{L"Plugin", L"ReloadKey", L"none"}, "none            None\n", nullptr},
+        {{L"Plugin", L"ReloadKey", L"F99"},
+         "F99             F9 (default)\n",
+         "not a key the plugin knows: F9 is used"},
+        // The clock's format, with what it gives at four times of day, and the label texts.
+        {{L"Clock", L"Format", L"h:mm tt"},
+         "[Clock] Format             h:mm tt         h:mm tt\n"
+         "    at 00:00/09:05/12:30/23:59: 12:00 AM, 9:05 AM, 12:30 PM, 11:59 PM\n",
+         nullptr},
+        // Texts too long for one line break between two times, never inside one.
+        {{L"Clock", L"Format", L"'at' h:mm tt"},
+         "at 12:00 AM, at 9:05 AM, at 12:30 PM,\n"
+         "      at 11:59 PM\n",
+         nullptr},
+        // A preview of exactly 79 columns fits its line; one of 80 breaks before its last time.
+        {{L"Clock", L"Format", L"'abcdef'h:m"},
+         "\n    at 00:00/09:05/12:30/23:59: abcdef12:0, abcdef9:5, abcdef12:30, abcdef11:59\n",
+         nullptr},
+        {{L"Clock", L"Format", L"'abcdefghi'm"},
+         "\n    at 00:00/09:05/12:30/23:59: abcdefghi0, abcdefghi5, abcdefghi30,\n"
+         "      abcdefghi59\n",
+         nullptr},
+        {{L"Clock", L"Format", L"hh:mm:ss 'o''clock'"},
+         "hh:mm:ss 'o'... hh:mm (default)\n"
+         "    at 00:00/09:05/12:30/23:59: 12:00, 09:05, 12:30, 11:59\n",
+         "longer than 15 characters: hh:mm is used instead"},
+        {{L"Clock", L"Format", L"'hh:mm"},
+         "'hh:mm          hh:mm (default)\n",
+         "a quote is never closed (write \\' for a quote itself): hh:mm is used\n"
+         "      instead"},
+        {{L"Clock", L"Format", L"h\u00B7mm"},
+         "hh:mm (default)\n",
+         "the game shows only the letters A to Z, digits, spaces and punctuation:\n"
+         "      hh:mm is used instead"},
+        // Formats as other clocks write them: Windows' 24-hour hour, C's strftime codes.
+        {{L"Clock", L"Format", L"HH:mm"},
+         "HH:mm           HH:mm\n"
+         "    at 00:00/09:05/12:30/23:59: 00:00, 09:05, 12:30, 23:59\n",
+         nullptr},
+        {{L"Clock", L"Format", L"%I:%M %p"},
+         "%I:%M %p        %I:%M %p\n"
+         "    at 00:00/09:05/12:30/23:59: 12:00 AM, 09:05 AM, 12:30 PM, 11:59 PM\n",
+         nullptr},
+        {{L"Clock", L"Format", L"h:mm:ss"},
+         "h:mm:ss         hh:mm (default)\n",
+         "the game's clock has no seconds: remove :ss (hh:mm is used until then)"},
+        {{L"Clock", L"Format", L"%I:%M:%S %p"},
+         "hh:mm (default)\n",
+         "the game's clock has no seconds: remove :%S (hh:mm is used until then)"},
+        // Letters that show as written though another clock would read them.
+        {{L"Clock", L"Format", L"hh:mm AM/PM"},
+         "hh:mm AM/PM     hh:mm AM/PM\n"
+         "    at 00:00/09:05/12:30/23:59: 12:00 AM/PM, 09:05 AM/PM, 12:30 AM/PM,\n",
+         "AM/PM shows as written: write tt for AM or PM"},
+        {{L"Clock", L"Format", L"h:mm am/pm"}, "", "am/pm shows as written: write tt for AM or PM"},
+        {{L"Clock", L"Format", L"at h:mm"}, "", "put text in quotes: 'at'"},
+        {{L"Clock", L"Format", L"HH:mm Uhr"}, "", "put text in quotes: 'Uhr'"},
+        {{L"Clock", L"Format", L"HH:MM"}, "", "MM shows as written: write mm for the minutes"},
+        {{L"Clock", L"Format", L"h:mm TT"}, "", "TT shows as written: write tt for AM or PM"},
+        {{L"Clock", L"Format", L"h:mm PM"}, "", "PM shows as written: write tt for AM or PM"},
+        {{L"Clock", L"Format", L"HH:mm:SS"}, "", "the game's clock has no seconds: remove :SS"},
+        {{L"Clock", L"Format", L"%H:%M %Z"}, "", "%Z is not a code the clock knows"},
+        {{L"Clock", L"Format", L"h:mm 'Uhr' \\a"}, "h:mm 'Uhr' \\a", nullptr},
+        // A note after the value, as after a number: the table shows what the plugin reads.
+        {{L"Clock", L"Format", L"h:mm ; short"},
+         "h:mm            h:mm\n"
+         "    at 00:00/09:05/12:30/23:59: 12:00, 9:05, 12:30, 11:59\n",
+         nullptr},
+        {{L"AMPM", L"AMText", L"am ; lower case"},
+         "[AMPM] AMText              am              am\n",
+         nullptr},
+        {{L"Clock", L"Format", L""},
+         "(empty)         hh:mm (default)\n"
+         "    empty, so the plugin uses the default hh:mm\n",
+         nullptr},
+        // A label text saved as UTF-8 shows as the player wrote it.
+        {{L"AMPM", L"AMText", L"f\u00C3\u00B6rm."},
+         "[AMPM] AMText              f\u00F6rm.           AM (default)\n",
+         "the game shows only the letters A to Z, digits, spaces and punctuation:\n"
+         "      AM is used instead"},
+        {{L"Plugin", L"SwitchKey", L"Shift+F10"},
+         "[Plugin] SwitchKey         Shift+F10       Shift+F10\n",
+         nullptr},
+        {{L"AMPM", L"PMText", L"p.m."},
+         "[AMPM] PMText              p.m.            p.m.\n",
+         nullptr},
+        {{L"AMPM", L"AMText", L"morning!"},
+         "morning!        AM (default)\n",
+         "longer than 7 characters: AM is used instead"},
+        {{L"AMPM", L"Format", L"h:mm"},
+         "not set",
+         "line 2: [AMPM] has no Format; [Clock] Format sets how the clock reads"},
+        {{L"AMPM", L"Lables", L"1"},
+         "not set",
+         "line 2: [AMPM] has no Lables: did you mean Labels?"},
+        // A note after the key's name, as after a number.
+        {{L"Plugin", L"ReloadKey", L"Ctrl+F9 ; quick load is F9"},
+         "Ctrl+F9         Ctrl+F9\n",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        int problems = -1;
+        const std::string report = SettingsReport({c.line}, problems);
+        SCOPED_TRACE(report);
+        EXPECT_NE(report.find(c.row), std::string::npos) << c.row;
+        if (c.note) {
+            EXPECT_NE(report.find("! " + std::string(c.note)), std::string::npos) << c.note;
+            EXPECT_EQ(problems, 1) << "one key, one problem, however many notes";
+        } else {
+            EXPECT_EQ(report.find("!"), std::string::npos);
+            EXPECT_EQ(problems, 0);
+        }
+    }
+}
+
+TEST(SettingsReport, WhatOneKeyMeansForAnother)
+{
+    struct Case {
+        std::vector<Setting> lines;
+        const char* says;  // in the report
+        int problems;
+    } const cases[] = {
+        // AM or PM in the format, and labels beside it only when Labels says so.
+        {{{L"Clock", L"Format", L"h:mm tt"}},
+         "[AMPM] Labels              not set         0 (default)",
+         0},
+        {{{L"Clock", L"Format", L"h:mm tt"}, {L"AMPM", L"Labels", L"2"}},
+         "! AM/PM shows twice, in the clock's Format and beside it: set Labels=0",
+         1},
+        {{{L"Clock", L"Format", L"h:mm tt"}, {L"AMPM", L"Labels", L"0"}},
+         "[AMPM] Labels              0               0 (default)",
+         0},
+        {{{L"Clock", L"Format", L"h:mm"}, {L"AMPM", L"Labels", L"2"}},
+         "[AMPM] Labels              2               2 (default)",
+         0},
+        // The switch key and the look it switches to.
+        {{{L"Plugin", L"SwitchKey", L"F10"}},
+         "[Clock] SwitchFormat       not set         HH:mm (default)\n"
+         "    at 00:00/09:05/12:30/23:59: 00:00, 09:05, 12:30, 23:59\n",
+         0},
+        {{{L"Clock", L"SwitchFormat", L"H:mm"}, {L"Plugin", L"SwitchKey", L"F10"}},
+         "    at 00:00/09:05/12:30/23:59: 0:00, 9:05, 12:30, 23:59\n",
+         0},
+        {{{L"Clock", L"SwitchFormat", L"H:mm"}},
+         "! only shown after a press of [Plugin] SwitchKey, which is not set: set it",
+         1},
+        {{{L"Plugin", L"SwitchKey", L"F9"}},
+         "[Plugin] SwitchKey         F9              None\n"
+         "    ! a press of it is also one of ReloadKey (F9), which wins: it only reloads.",
+         1},
+        {{{L"Plugin", L"SwitchKey", L"Ctrl+F9"}},
+         "! a press of it is also one of ReloadKey (F9), which wins",
+         1},
+        {{{L"Plugin", L"ReloadKey", L"Ctrl+F9"}, {L"Plugin", L"SwitchKey", L"Shift+F9"}},
+         "[Plugin] SwitchKey         Shift+F9        Shift+F9\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        int problems = -1;
+        const std::string report = SettingsReport(c.lines, problems);
+        EXPECT_NE(report.find(c.says), std::string::npos) << c.says << "\n" << report;
+        EXPECT_EQ(problems, c.problems) << report;
+    }
+}
+
+TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
+{
+    const std::vector<Setting> mistakes = {{L"Clock", L"MoveRight", L"2,5"},
+                                           {L"ampm", L"font", L"7"},
+                                           {L"AMPM", L"Size", L"big"},
+                                           {L"AMPM", L"Outline", L"2"},
+                                           {L"Plugin", L"ReloadKey", L"Ctrl+F9"}};
+    int problems = 0;
+    EXPECT_EQ(SettingsReport(mistakes, problems, false),
+              "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n"
+              "  Key                        In the file     Plugin uses\n"
+              "  [Clock] MoveRight          2,5             2\n"
+              "    ! a comma ends the number: write 2.5\n"
+              "  [AMPM] Font                7               3\n"
+              "    ! 7 is above the range 0 to 3: lowered to 3\n"
+              "  [AMPM] Size                big             0.5 (default)\n"
+              "    ! not a number: the default 0.5 is used\n"
+              "  [AMPM] Outline             2               2\n"
+              "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
+              "  The settings not listed are at their defaults.\n");
+    EXPECT_EQ(problems, 3);
+
+    // Every key in the file's order, so that the list reads beside it: its sections as it
+    // has them, in each the keys it sets, then the others as the shipped file has them.
+    EXPECT_EQ(SettingsReport(mistakes, problems, true),
+              "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n"
+              "  Key                        In the file     Plugin uses\n"
+              "  [Clock] MoveRight          2,5             2\n"
+              "    ! a comma ends the number: write 2.5\n"
+              "  [Clock] Format             not set         hh:mm (default)\n"
+              "    at 00:00/09:05/12:30/23:59: 12:00, 09:05, 12:30, 11:59\n"
+              "  [Clock] SwitchFormat       not set         HH:mm (default)\n"
+              "  [AMPM] Font                7               3\n"
+              "    ! 7 is above the range 0 to 3: lowered to 3\n"
+              "  [AMPM] Size                big             0.5 (default)\n"
+              "    ! not a number: the default 0.5 is used\n"
+              "  [AMPM] Outline             2               2\n"
+              "  [AMPM] ActiveSizeIncrease  not set         5 (default)\n"
+              "  [AMPM] MoveRight           not set         7 (default)\n"
+              "  [AMPM] MoveDown            not set         1 (default)\n"
+              "  [AMPM] RowSpacing          not set         8 (default)\n"
+              "  [AMPM] ActiveBrightness    not set         255 (default)\n"
+              "  [AMPM] InactiveBrightness  not set         70 (default)\n"
+              "  [AMPM] OutlineMode         not set         0 (default)\n"
+              "  [AMPM] DuplicateSpacingX   not set         0.65 (default)\n"
+              "  [AMPM] DuplicateSpacingY   not set         0.65 (default)\n"
+              "  [AMPM] AMText              not set         AM (default)\n"
+              "  [AMPM] PMText              not set         PM (default)\n"
+              "  [AMPM] Labels              not set         2 (default)\n"
+              "  [AMPM] ColourMode          not set         0 (default)\n"
+              "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
+              "  [Plugin] ReloadOnSave      not set         1 (default)\n"
+              "  [Plugin] SwitchKey         not set         None (default)\n");
+    EXPECT_EQ(problems, 3);
+
+    EXPECT_EQ(SettingsReport({{L"AMPM", L"Size", L"0.5"}, {L"Plugin", L"ReloadKey", L"f9"}},
+                             problems, false),
+              "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n"
+              "  Every setting is read as written, and all are at their defaults.\n");
+}
+
+TEST(SettingsReport, MissingFileAndNamesNearIt)
+{
+    std::string report;
+    EXPECT_EQ(ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {}, false},
+                             Listing::kChanged, report),
+              0);
+    EXPECT_EQ(report,
+              "Settings: C:\\x\\halvdag.ini\n"
+              "  No such file: the plugin uses its built-in defaults.\n");
+
+    report.clear();
+    EXPECT_EQ(
+        ReportSettings(
+            {L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {"halvdag.ini.txt"}, false},
+            Listing::kChanged, report),
+        1);
+    ExpectFitsTheConsole(report);
+    EXPECT_NE(report.find("! There is \"halvdag.ini.txt\" here"), std::string::npos) << report;
+    EXPECT_NE(report.find("Rename it to exactly that"), std::string::npos) << report;
+
+    // Beside the real file, a copy Explorer shows under the same name is ignored; a backup is
+    // no mistake.
+    int problems = 0;
+    report = ReportOn("[AMPM]\r\nSize=1\r\n", problems, false, false,
+                      {"halvdag.ini.txt", "Halvdag.ini.INI", "halvdag.ini.bak"});
+    EXPECT_EQ(problems, 2) << report;
+    EXPECT_NE(report.find("  ! There is also \"halvdag.ini.txt\" here, which the plugin ignores: "
+                          "it reads\n    only halvdag.ini."),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\"Halvdag.ini.INI\""), std::string::npos) << report;
+    EXPECT_EQ(report.find("halvdag.ini.bak"), std::string::npos) << report;
+}
+
+TEST(SettingsReport, ALongPathIsBrokenAtTheConsolesWidth)
+{
+    const std::string path =
+        "C:\\Program Files (x86)\\Steam\\steamapps\\common\\The Game Of The Year "
+        "Edition\\plugins\\halvdag.ini";
+    std::string report;
+    ReportSettings({L"C:\\x\\halvdag.ini", path, false, "", {}, false}, Listing::kChanged, report);
+    EXPECT_EQ(report,
+              "Settings: C:\\Program Files (x86)\\Steam\\steamapps\\common\\The Game Of The Year\n"
+              "  Edition\\plugins\\halvdag.ini\n"
+              "  No such file: the plugin uses its built-in defaults.\n");
+}
+
+TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
+{
+    const std::string zeros(62, '0');
+    const std::string comment(70, 'c');
+    struct Case {
+        const char* what;
+        std::string file;
+        int problems;
+        std::string says;  // in the report
+    } const cases[] = {
+        {"a section written again at the end",
+         "[AMPM]\r\nSize=0.5\r\nRowSpacing=8\r\n[Plugin]\r\nReloadOnSave=1\r\n[AMPM]\r\n"
+         "Size=1.2\r\nRowSpacing=14\r\n",
+         1,
+         "  ! line 6: [AMPM] again: the plugin reads only the [AMPM] of line 1, so\n"
+         "    Size=1.2 and RowSpacing=14 are not read: move them there.\n"},
+        {"a section written again, with more keys",
+         "[AMPM]\nSize=0.5\n[ampm]\nSize=1\nFont=2\nOutline=3\nMoveDown=4\n", 1,
+         "  ! line 3: [ampm] again: the plugin reads only the [AMPM] of line 1, so Size=1\n"
+         "    and Font=2 and 2 more are not read: move them there.\n"},
+        // A key that does not belong in the section written again says so on its own.
+        {"a section written again, with a key of another section",
+         "[Clock]\nMoveRight=1\n[AMPM]\nFont=1\n[Clock]\nSize=1.2\n", 1,
+         "  ! line 6: [Clock] has no Size; [AMPM] Size sets the labels' size\n"},
+        {"a section written again, empty", "[AMPM]\nSize=0.5\n[AMPM]\n; nothing\n", 0,
+         "Every setting is read as written"},
+        // Listed and counted once, not once for each time its section is written.
+        {"an unknown key in a section written twice",
+         "[AMPM]\nSpeed=1\n[Clock]\nMoveRight=0\n[AMPM]\nSize=1\n", 2,
+         "  ! line 2: [AMPM] has no Speed, so the plugin does not read it\n"
+         "  ! line 5: [AMPM] again"},
+        {"an unknown section written twice", "[Display]\nSize=1\n[Display]\nFont=1\n", 2,
+         "  ! line 4: the plugin has no section [Display]; [AMPM] Font picks the labels'\n"
+         "    font style\n"},
+        {"a key written twice", "[AMPM]\nSize=0.8\nsize=1.2\n", 1,
+         "  [AMPM] Size                0.8             0.8\n"
+         "  ! line 3: size again: the plugin reads only line 2 (Size=0.8): delete one\n"},
+        {"a colon for =", "[AMPM]\nRowSpacing: 12\n", 1,
+         "  ! line 2: \"RowSpacing: 12\" has no =, so it is not read: write RowSpacing=12\n"},
+        {"a space for =", "[AMPM]\nrowspacing 12\n", 1,
+         "  ! line 2: \"rowspacing 12\" has no =, so it is not read: write rowspacing=12\n"},
+        // The advice is final: the line it gives is read where it says to write it.
+        {"a line without = under a section written twice",
+         "[AMPM]\nSize=1\n[Clock]\nMoveRight=1\n[AMPM]\nLabels 1\n", 1,
+         "  ! line 6: \"Labels 1\" has no =, so it is not read: write Labels=1 under the\n"
+         "    [AMPM] of line 1\n"},
+        {"a line without = in another key's section", "[AMPM]\nSize=1\nReloadKey F8\n", 1,
+         "  ! line 3: \"ReloadKey F8\" has no =, so it is not read: write ReloadKey=F8 in a\n"
+         "    section [Plugin]\n"},
+        {"a line without = before any section", "RowSpacing 12\n[AMPM]\nSize=1\n", 1,
+         "write RowSpacing=12\n    under the [AMPM] of line 2\n"},
+        {"a note without ;", "[AMPM]\nmy settings\n", 1,
+         "  ! line 2: \"my settings\" has no =, so it is not read (start a note with ;)\n"},
+        {"a header without its bracket", "[Clock]\nMoveRight=1\n[AMPM\n", 1,
+         "  ! line 3: \"[AMPM\" is not a section: write [AMPM]\n"},
+        {"a key before any section", "Size=1\n[AMPM]\nFont=1\n", 1,
+         "  ! line 1: Size=1 comes before the first section, so it is not read: it goes\n"
+         "    under [AMPM]\n"},
+        // As the plugin's reader takes it: the section's name runs to the last "]".
+        {"a note holding ] after a section line", "[AMPM] ; the labels [AM/PM]\nSize=1\nFont=2\n",
+         1,
+         "  ! line 1: \"[AMPM] ; the labels [AM/PM]\" is not read as [AMPM]: the plugin\n"
+         "    takes all up to the last ] for the section's name, so the keys under it are\n"
+         "    not read. Put the note on a line of its own.\n"
+         "  The settings not listed are at their defaults.\n"},
+        {"a comment marked with #", "# Size=2\n[AMPM]\n#Font=1\n", 0,
+         "Every setting is read as written"},
+        // The reader keeps 63 characters of a value: it matters only where the cut changes it.
+        {"a number cut", "[AMPM]\nRowSpacing=" + zeros + "12\n", 1,
+         "  [AMPM] RowSpacing          000000000000... 1\n"
+         "    ! the value is longer than the 63 characters the plugin reads, and the cut\n"
+         "      changes it: shorten it\n"},
+        {"a number before a long comment", "[AMPM]\nRowSpacing=12 ; " + comment + "\n", 0,
+         "  [AMPM] RowSpacing          12 ; ccccccc... 12\n"},
+        {"a key name before a long comment", "[Plugin]\nReloadKey=Ctrl+F8 ; " + comment + "\n", 0,
+         "Ctrl+F8\n"},
+        {"a key name cut", "[Plugin]\nReloadKey=Ctrl+" + std::string(58, ' ') + "F8\n", 1,
+         "F9 (default)\n"
+         "    ! the value is longer than the 63 characters the plugin reads, and the cut\n"},
+    };
+    for (const Case& c : cases) {
+        int problems = -1;
+        const std::string report = ReportOn(c.file, problems, false);
+        EXPECT_NE(report.find(c.says), std::string::npos) << c.what << "\n" << report;
+        EXPECT_EQ(problems, c.problems) << c.what << "\n" << report;
+    }
+}
+
+TEST(SettingsReport, MoreThanTwentyUnreadLinesAreCountedNotAllListed)
+{
+    std::string file = "[AMPM]\n";
+    for (int note = 1; note <= 25; ++note)
+        file += "note " + std::to_string(note) + "\n";
+    int problems = 0;
+    const std::string report = ReportOn(file, problems, false);
+    EXPECT_EQ(problems, 25);
+    EXPECT_NE(report.find("! line 21: \"note 20\" has no ="), std::string::npos) << report;
+    EXPECT_EQ(report.find("note 21"), std::string::npos) << report;
+    EXPECT_NE(report.find("  ! and 5 more lines that the plugin does not read\n"),
+              std::string::npos)
+        << report;
+}
+
+// Windows' profile reader takes a UTF-8 byte order mark for part of the first line; Wine's
+// reads past it. The note says what the plugin does where the tool runs, as the table does.
+TEST(SettingsReport, ByteOrderMarkAsTheReaderWhereItRuns)
+{
+    const std::string file = "\xEF\xBB\xBF[Clock]\r\nMoveRight=3\r\n[AMPM]\r\nSize=1\r\n";
+    int problems = -1;
+    std::string report = ReportOn(file, problems, false);
+    EXPECT_EQ(problems, 1) << report;
+    EXPECT_NE(
+        report.find("  ! The file starts with a UTF-8 byte order mark, an invisible mark some\n"
+                    "    editors write first. It hides the first line, [Clock], and so every "
+                    "key\n"),
+        std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("[Clock] MoveRight"), std::string::npos) << report;
+    EXPECT_NE(report.find("[AMPM] Size                1               1\n"), std::string::npos);
+
+    report = ReportOn(file, problems, false, true);
+    EXPECT_EQ(problems, 0) << report;
+    EXPECT_NE(report.find("  The file starts with a UTF-8 byte order mark, an invisible mark some "
+                          "editors\n  write first. Under Wine, as here, the plugin reads past it;"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("[Clock] MoveRight          3               3\n"), std::string::npos)
+        << report;
+
+    // The line it hides is the player's, and cut as every line of theirs in a note is.
+    report = ReportOn("\xEF\xBB\xBF[Clock] ; " + std::string(200, 'x') + "\r\nMoveRight=3\r\n",
+                      problems, false);
+    EXPECT_NE(report.find("[Clock] ;\n    xxxxxxxxxxxxxxxxx..., and so every key"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("xxxxxxxxxxxxxxxxxxxx"), std::string::npos) << report;
+
+    // A comment first shields the section header, so that is fine anywhere.
+    report = ReportOn("\xEF\xBB\xBF; settings\r\n[AMPM]\r\nSize=1\r\n", problems, false);
+    EXPECT_EQ(problems, 0) << report;
+    EXPECT_EQ(report.find("byte order mark"), std::string::npos) << report;
+}
+
+TEST(SettingsReport, EveryKeyHasAPurposeForHints)
+{
+    for (const SettingRow& row : kSettingRows)
+        EXPECT_NE(PurposeOf(row.section, row.key), nullptr) << Utf8(row.key);
+    for (const TextSettingRow& row : kTextSettingRows)
+        EXPECT_NE(PurposeOf(row.section, row.key), nullptr) << Utf8(row.key);
+}
+
+}  // namespace

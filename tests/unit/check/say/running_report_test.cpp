@@ -1,0 +1,251 @@
+// halvdag-check's part on a running game: what the game loaded, where each of the four calls
+// goes now, and what the player is told of it, the last line included.
+#include "check/say/running_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../console_lines.h"
+#include "../running_programs.h"
+
+namespace {
+
+TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
+{
+    struct Case {
+        const char* what;
+        RunningProgram (*program)();
+        std::wstring onDisk;  // where halvdag.dll lies on disk
+        RunningState state;
+        bool problem;
+        std::string says;  // in the part, in this order
+        std::string last;
+    } const cases[] = {
+        {"the plugin on", PluginOn, kPlugins, RunningState::kOn, false,
+         "Running now: C:\\Games\\Game\\game.exe\n"
+         "  Loaded: C:\\Games\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
+         "  It reads: C:\\Games\\Game\\plugins\\halvdag.ini\n"
+         "  All four calls (format, scale, colour, print) go into halvdag.dll: the plugin\n"
+         "  is on, and your clock is 12-hour.\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+        {"the plugin on under another name",
+         [] {
+             RunningProgram program = PluginOn();
+             program.modules[2].path = kPlugins + L"\\halvdag (1).dll";
+             return program;
+         },
+         kPlugins, RunningState::kOn, false,
+         "  It reads: C:\\Games\\Game\\plugins\\halvdag.ini\n"
+         "  All four calls (format, scale, colour, print) go into halvdag (1).dll: the\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+        {"the plugin on, of another version",
+         [] {
+             RunningProgram program = PluginOn();
+             program.modules[2].version = "1.2.0";
+             return program;
+         },
+         kPlugins, RunningState::kOn, true,
+         "  ! This halvdag.dll is 1.2.0, and this tool answers for 1.3.0: use the two\n"
+         "    from one zip.\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour, but "
+         "halvdag.dll is 1.2.0, and this tool answers for 1.3.0: use the two from one zip."},
+        // A loader that loads every DLL in a folder loads both; the second stays off.
+        {"two copies loaded",
+         [] {
+             RunningProgram program = PluginOn();
+             program.modules.push_back(Module(kOther, kScripts + L"\\halvdag.dll", true));
+             return program;
+         },
+         kPlugins, RunningState::kOn, true,
+         "  is on, and your clock is 12-hour.\n"
+         "  ! A second copy of the plugin is loaded too and stays off:\n"
+         "    C:\\Games\\Game\\scripts\\halvdag.dll. Delete it and keep only one.\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour, but a second "
+         "copy, halvdag.dll, is loaded too: delete it and keep one."},
+        {"another mod took a call after the plugin",
+         [] {
+             RunningProgram program = PluginOn();
+             program.modules.push_back(Module(kMod, kPlugins + L"\\printmod.dll"));
+             Redirect(program, kPrint, kMod + 0x1000);
+             return program;
+         },
+         kPlugins, RunningState::kOn, true,
+         "  format call at 0x58EBAF: into halvdag.dll\n"
+         "  scale  call at 0x58EB4E: into halvdag.dll\n"
+         "  colour call at 0x58EBDD: into halvdag.dll\n"
+         "  print  call at 0x58EC21: into printmod.dll, in C:\\Games\\Game\\plugins\n"
+         "  ! Another mod, printmod.dll, took the print call after the plugin: if the\n"
+         "    clock is not as your settings say, remove or update printmod.dll.\n",
+         "The running game, game.exe, has the plugin on, but another mod, printmod.dll, took "
+         "the print call after it: if the clock is not as your settings say, remove or update "
+         "printmod.dll."},
+        {"another mod put a call back after the plugin",
+         [] {
+             RunningProgram program = PluginOn();
+             Redirect(program, kPrint, 0x71A700);
+             return program;
+         },
+         kPlugins, RunningState::kOn, true,
+         "  print  call at 0x58EC21: to the game's own routine\n"
+         "  ! Another mod put the print call back to the game's own routine after the\n",
+         "The running game, game.exe, has the plugin on, but another mod put the print call "
+         "back to the game's own routine after it: if the clock is not as your settings say, "
+         "start the game without other mods to find which, then remove or update it."},
+        // Loaded before the plugin, another mod redirected the print call to itself: the plugin
+        // found it changed and stayed off.
+        {"another mod took a call before the plugin",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kMod, kPlugins + L"\\printmod.dll"));
+             program.modules.push_back(Module(kPlugin, kPlugins + L"\\halvdag.dll", true));
+             Redirect(program, kPrint, kMod + 0x1000);
+             return program;
+         },
+         kPlugins, RunningState::kStayedOff, true,
+         "  Loaded: C:\\Games\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
+         "  It reads: C:\\Games\\Game\\plugins\\halvdag.ini\n"
+         "  format call at 0x58EBAF: to the game's own routine\n"
+         "  scale  call at 0x58EB4E: to the game's own routine\n"
+         "  colour call at 0x58EBDD: to the game's own routine\n"
+         "  print  call at 0x58EC21: into printmod.dll, in C:\\Games\\Game\\plugins\n"
+         "  ! Another mod, printmod.dll, took the print call before the plugin loaded, so\n"
+         "    the plugin stayed off: remove or update printmod.dll.\n",
+         "The running game, game.exe, has the plugin loaded but switched off: another mod, "
+         "printmod.dll, took the print call. Remove or update printmod.dll."},
+        {"another mod's code in no file",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kPlugin, kPlugins + L"\\halvdag.dll", true));
+             Redirect(program, 1, 0x7000000, 0xE9);
+             return program;
+         },
+         kPlugins, RunningState::kStayedOff, true,
+         "  scale  call at 0x58EB4E: a jump to 0x07000000, in no file the game loaded\n",
+         "The running game, game.exe, has the plugin loaded but switched off: another mod took "
+         "the scale call, with code in no file the game loaded. Start the game without other "
+         "mods to find which, then remove or update it."},
+        {"the game's own file changed",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kPlugin, kPlugins + L"\\halvdag.dll", true));
+             Redirect(program, kPrint, 0x71A800);
+             return program;
+         },
+         kPlugins, RunningState::kStayedOff, true,
+         "  print  call at 0x58EC21: a call to 0x71A800 in the game's own file, not to\n"
+         "    0x71A700\n",
+         "The running game, game.exe, has the plugin loaded but switched off: the game's own "
+         "file was changed at the print call. Put back the original game file."},
+        {"loaded, the calls the game's own",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kPlugin, kPlugins + L"\\halvdag.dll", true));
+             return program;
+         },
+         kPlugins, RunningState::kStayedOff, true,
+         "  ! The plugin is loaded but stayed off, though all four calls are the game's\n",
+         "The running game, game.exe, has the plugin loaded but switched off: start the game "
+         "without other mods to find the one in its way."},
+        // Not loaded: what the loader did load says where the plugin belongs.
+        {"not loaded, other plugins in scripts",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kMod, kScripts + L"\\widescreen.asi"));
+             program.modules.push_back(Module(kOther, L"C:\\Games\\Game\\dinput8.dll"));
+             return program;
+         },
+         L"", RunningState::kNotLoaded, true,
+         "Running now: C:\\Games\\Game\\game.exe\n"
+         "  halvdag.dll is not loaded. Besides Windows' own files, the game loaded:\n"
+         "    C:\\Games\\Game\\scripts: widescreen.asi\n"
+         "    C:\\Games\\Game: dinput8.dll\n"
+         "  ! Your other plugins are in C:\\Games\\Game\\scripts: put halvdag.dll and\n"
+         "    halvdag.ini there, then start the game again.\n",
+         "The running game, game.exe, has not loaded the plugin: put halvdag.dll and "
+         "halvdag.ini in C:\\Games\\Game\\scripts, beside your other plugins, and start the "
+         "game again."},
+        {"not loaded, the plugin in another folder",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kMod, kScripts + L"\\widescreen.asi"));
+             return program;
+         },
+         kPlugins, RunningState::kNotLoaded, true,
+         "  ! halvdag.dll is in C:\\Games\\Game\\plugins, where your loader does not look.\n"
+         "    Your other plugins are in C:\\Games\\Game\\scripts: move halvdag.dll and\n"
+         "    halvdag.ini there, then start the game again.\n",
+         "The running game, game.exe, has not loaded the plugin: move halvdag.dll and "
+         "halvdag.ini to C:\\Games\\Game\\scripts, beside your other plugins, and start the "
+         "game again."},
+        {"not loaded, the plugin beside the others",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kMod, kScripts + L"\\widescreen.asi"));
+             return program;
+         },
+         kScripts, RunningState::kNotLoaded, true,
+         "  ! halvdag.dll is in C:\\Games\\Game\\scripts with your other plugins, but the\n"
+         "    game has not loaded it: if you put it there while the game was running,\n"
+         "    start the game again.\n",
+         "The running game, game.exe, has not loaded the plugin: halvdag.dll is in "
+         "C:\\Games\\Game\\scripts, where your other plugins are: start the game again."},
+        {"not loaded, nothing in a plugin folder",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kOther, L"C:\\Games\\Game\\dinput8.dll"));
+             return program;
+         },
+         L"", RunningState::kNotLoaded, true,
+         "  ! None of these is in a plugins or scripts folder. Put halvdag.dll and\n"
+         "    halvdag.ini in the folder your plugin loader reads (often plugins or\n"
+         "    scripts, beside game.exe), then start the game again.\n",
+         "The running game, game.exe, has not loaded the plugin: put halvdag.dll and "
+         "halvdag.ini in the folder your plugin loader reads, and start the game again."},
+        {"not loaded, nothing loaded at all", Game, L"", RunningState::kNotLoaded, true,
+         "  halvdag.dll is not loaded, nor any other file besides Windows' own.\n"
+         "  ! The game needs a plugin loader to load halvdag.dll: install one, then put\n",
+         "The running game, game.exe, has not loaded the plugin: install a plugin loader, put "
+         "halvdag.dll and halvdag.ini where it loads plugins from, and start the game again."},
+        {"not loaded, and a call taken",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kMod, kScripts + L"\\printmod.asi"));
+             Redirect(program, kPrint, kMod + 0x1000);
+             return program;
+         },
+         L"", RunningState::kNotLoaded, true,
+         "  print  call at 0x58EC21: into printmod.asi, in C:\\Games\\Game\\scripts\n"
+         "  ! Another mod, printmod.asi, took the print call: even once loaded, the\n"
+         "    plugin would stay off. Remove or update printmod.asi.\n",
+         "The running game, game.exe, has not loaded the plugin, and another mod, "
+         "printmod.asi, took the print call: see the ! above."},
+        // Found by its path, with other code at the four places.
+        {"another build",
+         [] {
+             RunningProgram program = PluginOn();
+             program.sites[0][0] = 0x90;
+             program.siteRead[kPrint] = false;
+             return program;
+         },
+         kPlugins, RunningState::kOtherBuild, true, "  format call at 0x58EBAF: other bytes (90 ",
+         "The running game, game.exe, is another build of the game: the plugin stays switched "
+         "off, and no setting changes that. Look for a halvdag made for your build of the "
+         "game."},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        const RunningFinding finding = ReportRunningGame(c.program(), kTool, c.onDisk, out);
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(static_cast<int>(finding.state), static_cast<int>(c.state));
+        EXPECT_EQ(finding.problem, c.problem);
+        EXPECT_EQ(finding.verdict, c.last);
+        EXPECT_EQ(finding.settings.empty(),
+                  c.state == RunningState::kNotLoaded || c.state == RunningState::kOtherBuild);
+        ExpectFitsTheConsole(out);
+    }
+}
+
+}  // namespace

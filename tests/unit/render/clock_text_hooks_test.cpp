@@ -1,0 +1,74 @@
+#include "render/clock_text_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host_double.h"
+#include "render/clock_state.h"
+#include "settings/settings_state.h"
+
+namespace {
+
+class ClockTextHooks : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        clockState = ClockState{};
+        settingsState = SettingsState{};
+        host::Reset();
+    }
+};
+
+TEST_F(ClockTextHooks, FormatsTwelveHourTimeAndHalfOfDay)
+{
+    struct Case {
+        int32_t hours, minutes;
+        const char* text;
+        bool isPm;
+    } const cases[] = {
+        {0, 0, "12:00", false},   {1, 7, "01:07", false},    {9, 5, "09:05", false},
+        {11, 59, "11:59", false}, {12, 30, "12:30", true},   {13, 0, "01:00", true},
+        {14, 5, "02:05", true},   {23, 59, "11:59", true},   {24, 0, "12:00", true},
+        {-1, 0, "-1:00", false},  {25, 100, "01:100", true},
+    };
+    for (const Case& c : cases) {
+        char buffer[32];
+        memset(buffer, 'x', sizeof buffer);
+        clockState.isPm = !c.isPm;
+        const int32_t written = FormatClockText(buffer, "%d:%d", c.hours, c.minutes);
+        EXPECT_STREQ(buffer, c.text) << c.hours << ":" << c.minutes;
+        EXPECT_EQ(written, static_cast<int32_t>(strlen(c.text))) << c.hours << ":" << c.minutes;
+        EXPECT_EQ(clockState.isPm, c.isPm) << c.hours << ":" << c.minutes;
+    }
+}
+
+TEST_F(ClockTextHooks, IgnoresTheGamesFormat)
+{
+    for (const char* format : {"%02d:%02d", "%s%s%s", "", "%d h %d min"}) {
+        char buffer[32];
+        FormatClockText(buffer, format, 14, 5);
+        EXPECT_STREQ(buffer, "02:05") << format;
+    }
+}
+
+TEST_F(ClockTextHooks, CaptureScaleRemembersAndPassesOn)
+{
+    CaptureScale(0.5f, 1.25f);
+    EXPECT_EQ(clockState.captured.scaleX, 0.5f);
+    EXPECT_EQ(clockState.captured.scaleY, 1.25f);
+    EXPECT_EQ(host::calls, std::vector<std::string>{host::SetScale(0.5f, 1.25f)});
+}
+
+TEST_F(ClockTextHooks, CaptureColorKeepsByteOrderAndPassesOn)
+{
+    CaptureColor({10, 20, 30, 40});
+    const Rgba& kept = clockState.captured.color;
+    EXPECT_EQ(kept.red, 10);
+    EXPECT_EQ(kept.green, 20);
+    EXPECT_EQ(kept.blue, 30);
+    EXPECT_EQ(kept.alpha, 40);
+    EXPECT_EQ(host::calls, std::vector<std::string>{host::SetColor({10, 20, 30, 40})});
+}
+
+}  // namespace
