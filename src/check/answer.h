@@ -1,26 +1,19 @@
-// halvdag-check's whole answer: what the three rooms found (find/), read (read/) and say (say/),
-// put together in order and fitted to a console window, with the closing lines last.
+// halvdag-check's whole answer to what the player asked: the game it is about, found on disk or
+// running; what find/ found of it and of the plugin, the settings file as read/ reads it, and
+// all of it said (say/) in order, fitted to a console window, with the closing lines last.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "check/find/game_search.h"
-#include "check/find/plugin_files.h"
-#include "check/read/settings_report.h"
-#include "check/say/running_report.h"
 #include "check/say/verdict.h"
 
-// Everything the answer is made of, found once.
-struct Report {
-    std::string running;  // what the running games show
-    std::vector<RunningFinding> games;
-    PluginFiles plugin;
-    std::wstring ini;
-    SettingsFile settings;               // the settings file reported on, read once
-    std::string iniNote;                 // a settings file given that the running game ignores
-    std::vector<FoundProgram> programs;  // those shown: the game and those dropped or beside it
-    Listing listing;
+// What the player asked for, on the command line or by dropping files onto the program.
+struct Request {
+    bool listAll = false;
+    std::wstring ini;                    // the settings file given, or empty
+    std::vector<std::wstring> folders;   // each searched as the game's folder
+    std::vector<std::wstring> programs;  // each checked as the game
 };
 
 struct Answer {
@@ -28,6 +21,7 @@ struct Answer {
     Verdict verdict;
 };
 
-// The answer in full or, when that would not fit a console window, shortened: the problems
-// stay, the rest is cut.
-Answer SayReport(const Report& report, const std::string& toolVersion);
+// One game at a time: a game given, or found around this tool, is the subject, running or not;
+// with none found, a running game is, the first with a problem. Each running game is judged by
+// its own folders; the others get a line each. `self` is this tool's own program.
+Answer AnswerFor(const Request& request, const std::wstring& self, const std::string& toolVersion);

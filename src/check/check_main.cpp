@@ -1,8 +1,8 @@
 // halvdag-check: tells a player whether the plugin runs in their game and how it reads each line
-// of halvdag.ini, with the plugin's own code. A running game answers first: what it has loaded
-// and where the four calls go now. Otherwise it finds the game on disk, then the plugin where
-// the game's loader looks for it. It writes nothing, reads other programs without touching them,
-// and waits for Enter when started from Explorer so that its answer can be read.
+// of halvdag.ini, with the plugin's own code. This is the program: its arguments, the answer
+// (answer.h) printed to the console, and the exit status. It writes nothing, reads other
+// programs without touching them, and waits for Enter when started from Explorer so that its
+// answer can be read.
 #include <stdlib.h>
 #include <windows.h>
 
@@ -11,19 +11,15 @@
 
 #include "check/answer.h"
 #include "check/find/files.h"
-#include "check/find/game_search.h"
 #include "check/find/paths.h"
-#include "check/find/plugin_files.h"
-#include "check/find/running_games.h"
 #include "check/say/report_text.h"
-#include "check/say/running_report.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "Usage: halvdag-check [--all] [--ini FILE] [GAME.exe | FOLDER | FILE.ini ...]\n"
     "With the game running, reads it: whether it has loaded halvdag.dll, from where,\n"
-    "and where the four calls the plugin needs go now. It only reads the game.\n"
+    "and what the plugin says it drew. It only reads the game.\n"
     "Otherwise finds the game: each .exe or folder given, else in the folder this\n"
     "program is in or was started from and the two above; then halvdag.dll in the\n"
     "game's plugins folder, its scripts folder or beside its .exe. Reads the\n"
@@ -46,9 +42,6 @@ constexpr char kInsideZip[] =
 // Files a player hands over: a settings file, or else a program to check as the game.
 constexpr const wchar_t* kSettingsEndings[] = {L".ini", L".txt"};
 
-// Settings files are a few kilobytes.
-constexpr size_t kSettingsReadLimit = 1 << 20;
-
 enum class Action { kHelp, kVersion, kListAll, kIni };
 
 struct Option {
@@ -63,14 +56,6 @@ constexpr Option kOptions[] = {
     {L"--version", Action::kVersion}, {L"/version", Action::kVersion}, {L"--all", Action::kListAll},
     {L"-a", Action::kListAll},        {L"/all", Action::kListAll},     {L"/a", Action::kListAll},
     {L"--ini", Action::kIni},         {L"/ini", Action::kIni},
-};
-
-// What the player asked for, on the command line or by dropping files onto the program.
-struct Request {
-    bool listAll = false;
-    std::wstring ini;                    // the settings file given, or empty
-    std::vector<std::wstring> folders;   // each searched as the game's folder
-    std::vector<std::wstring> programs;  // each checked as the game
 };
 
 void Print(const std::string& text)
@@ -188,59 +173,7 @@ int Run(int argc, wchar_t** argv)
         return 2;
     }
 
-    // First the game: on disk, and running. A running game is the game, wherever this tool is.
-    Report report;
-    const std::vector<FoundProgram> programs =
-        FindPrograms({request.programs, request.folders, request.ini, self, CurrentFolder()});
-    std::vector<GameFit> fits;
-    for (const FoundProgram& program : programs)
-        fits.push_back(program.check.fit);
-    const int best = BestGame(fits);
-    const std::wstring found = best < 0 ? L"" : programs[best].path;
-    const std::vector<RunningProgram> running = RunningGames(found);
-    const std::wstring game = running.empty() ? found : running.front().modules.front().path;
-
-    // Then the plugin around it, and copies anywhere else this tool looked.
-    std::vector<std::wstring> elsewhere = request.folders;
-    AddOnce(elsewhere, FolderOf(self));
-    AddOnce(elsewhere, CurrentFolder());
-    report.plugin = FindPluginFiles(game, elsewhere, request.ini, report.ini);
-    const std::wstring onDisk =
-        report.plugin.installed && !report.plugin.dllName.empty() ? report.plugin.folder : L"";
-    for (const RunningProgram& program : running) {
-        if (!report.running.empty())
-            report.running += "\n";  // each game its own part
-        report.games.push_back(ReportRunningGame(program, HALVDAG_VERSION, onDisk, report.running));
-    }
-    if (!running.empty() && !report.games.front().settings.empty()) {
-        const std::wstring& read = report.games.front().settings;
-        if (request.ini.empty())
-            report.ini = read;
-        else if (!SamePath(request.ini, read))
-            report.iniNote = "The running game's plugin reads " + Utf8(read) + ", not this file.";
-    }
-
-    // The programs shown: those given, those that may be the game, and the others in the
-    // game's folders; not every program in the folders above a download folder.
-    for (const FoundProgram& program : programs) {
-        if (program.check.fit != GameFit::kNotTheGame || !request.programs.empty() ||
-            (!found.empty() && IsBelow(program.path, FolderOf(found))))
-            report.programs.push_back(program);
-    }
-    report.listing = request.listAll ? Listing::kAll : Listing::kChanged;
-    // Read once, for the report is said again, shorter, when it would not fit a window.
-    const std::vector<uint8_t> text = ReadBytes(report.ini, kSettingsReadLimit);
-    SettingsFile& settings = report.settings;
-    settings.path = report.ini.c_str();
-    settings.shownPath = Utf8(report.ini);
-    settings.exists = IsFile(report.ini);
-    settings.text.assign(text.begin(), text.end());
-    for (const std::wstring& name : NearSettingsFiles(report.ini))
-        settings.nearNames.push_back(Utf8(name));
-    settings.underWine = RunsUnderWine();
-    settings.gameFound = !game.empty();
-
-    const Answer answer = SayReport(report, HALVDAG_VERSION);
+    const Answer answer = AnswerFor(request, self, HALVDAG_VERSION);
     Print(answer.text);
     return answer.verdict.status;
 }

@@ -7,6 +7,7 @@
 #include "hooks/hook_table.h"
 #include "hooks/host_address.h"
 #include "hooks/redirect_call.h"
+#include "record/plugin_record.h"
 
 namespace {
 
@@ -48,15 +49,29 @@ void PinThisModule()
                        reinterpret_cast<LPCWSTR>(&kHookTable), &self);
 }
 
+// Notes how the start went, for halvdag-check: the site that stopped it, with what it held.
+void NoteStart(StartState start, int row, const void* site)
+{
+    BeginRecordUpdate();
+    pluginRecord.start = start;
+    pluginRecord.siteRow = static_cast<uint8_t>(row);
+    if (site)
+        memcpy(pluginRecord.siteBytes, site, kCallSize);
+    EndRecordUpdate();
+}
+
 }  // namespace
 
 void InstallHooks()
 {
     // All or nothing: a site that differs, even only in its displacement, means another build
     // of the game or another plugin got there first.
-    for (const HookRow& row : kHookTable) {
-        if (!IsReadable(row.site, kCallSize) || !HoldsCall(row.site, row.hostRoutine))
-            return;
+    for (int row = 0; row < kHookCount; ++row) {
+        const HookRow& hook = kHookTable[row];
+        if (!IsReadable(hook.site, kCallSize))
+            return NoteStart(kStartSiteUnmapped, row, nullptr);
+        if (!HoldsCall(hook.site, hook.hostRoutine))
+            return NoteStart(kStartSiteDiffers, row, reinterpret_cast<const void*>(hook.site));
     }
     bool redirected = false;
     for (const HookRow& row : kHookTable) {
@@ -64,6 +79,7 @@ void InstallHooks()
         const uintptr_t at = HostAddress(row.site);
         redirected |= HoldsCall(at, reinterpret_cast<uintptr_t>(row.replacement));
     }
+    NoteStart(redirected ? kStartOn : kStartNotWritable, 0, nullptr);
     // A plugin that redirected nothing (every protection change refused) stays unloadable.
     if (redirected)
         PinThisModule();

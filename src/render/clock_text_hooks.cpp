@@ -1,5 +1,8 @@
 #include "render/clock_text_hooks.h"
 
+#include <string.h>
+
+#include "record/plugin_record.h"
 #include "render/clock_state.h"
 #include "settings/clock_format.h"
 #include "settings/settings.h"
@@ -15,9 +18,20 @@ int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int
     if (EnsureSettingsReady())
         PollSwitchKey();
     clockState.isPm = hours >= 12;
-    return WriteClockText(settingsState.switched ? settings.switchFormat : settings.clockFormat,
-                          hours, minutes, clockState.isPm ? settings.pmText : settings.amText,
-                          buffer);
+    const bool switched = settingsState.switched;
+    const ClockFormat& format = switched ? settings.switchFormat : settings.clockFormat;
+    const int32_t length = WriteClockText(
+        format, hours, minutes, clockState.isPm ? settings.pmText : settings.amText, buffer);
+
+    // The game's buffer holds 32 bytes, all of which the text may use.
+    BeginRecordUpdate();
+    ++pluginRecord.textsWritten;
+    memcpy(pluginRecord.clockText, buffer, sizeof pluginRecord.clockText);
+    pluginRecord.afternoon = clockState.isPm;
+    pluginRecord.switched = switched;
+    pluginRecord.hours = format.hours;
+    EndRecordUpdate();
+    return length;
 }
 
 void CaptureScale(float x, float y)

@@ -1,8 +1,10 @@
 #include "render/draw_clock_hook.h"
 
 #include <stdint.h>
+#include <windows.h>
 
 #include "game/host.h"
+#include "record/plugin_record.h"
 #include "render/clock_state.h"
 #include "render/meridiem_label.h"
 #include "settings/settings.h"
@@ -52,4 +54,10 @@ void DrawClockHook(float x, float y, const char* text)
         *HostTextStateBytes[i] = savedState[i];
     HostSetScale(clock.scaleX, clock.scaleY);
     HostSetColor(clock.color);
+
+    BeginRecordUpdate();
+    ++pluginRecord.clocksPrinted;
+    pluginRecord.lastPrintTick = GetTickCount();
+    pluginRecord.labelsDrawn = static_cast<uint8_t>(labels);
+    EndRecordUpdate();
 }

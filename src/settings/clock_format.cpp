@@ -213,6 +213,7 @@ TextProblem CompileClockFormat(const wchar_t* text, ClockFormat& format)
     while (step < compiled.steps + sizeof compiled.steps)
         *step++ = kStepEnd;
     compiled.longest = LongestText(compiled.steps);
+    compiled.hours = HoursIn(compiled.steps);
     format = compiled;
     return TextProblem::kNone;
 }

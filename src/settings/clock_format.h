@@ -66,9 +66,28 @@ constexpr bool ShowsHalf(const char* steps)
     return false;
 }
 
+// Which hours a format writes, as bits: the 12-hour hour, the 24-hour hour, both or neither.
+enum FormatHours : uint8_t {
+    kHours12 = 1,
+    kHours24 = 2,
+};
+
+constexpr uint8_t HoursIn(const char* steps)
+{
+    uint8_t hours = 0;
+    for (; *steps != kStepEnd; ++steps) {
+        if (*steps == kStepHour || *steps == kStepHourTwo)
+            hours |= kHours12;
+        else if (*steps == kStepHour24 || *steps == kStepHour24Two)
+            hours |= kHours24;
+    }
+    return hours;
+}
+
 struct ClockFormat {
     char steps[kFormatMaxLength + 1] = {kStepHourTwo, ':', kStepMinuteTwo};
     uint8_t longest = LongestText(steps);  // kept, so that a frame need not count it
+    uint8_t hours = HoursIn(steps);        // kept for the plugin's record
 };
 
 // The game's own 24-hour clock, "HH:mm": the look [Clock] SwitchFormat starts at.
@@ -77,6 +96,7 @@ constexpr ClockFormat GamesOwnFormat()
     ClockFormat format;
     format.steps[0] = kStepHour24Two;
     format.longest = LongestText(format.steps);
+    format.hours = HoursIn(format.steps);
     return format;
 }
 

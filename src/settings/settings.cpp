@@ -15,11 +15,15 @@ constexpr float kUnbounded = INFINITY;
 
 const Settings kDefaults;
 
-// Labels beside a clock that shows AM or PM itself would say it twice: unless the file says
-// otherwise, there are none then.
+// Labels beside a clock that shows AM or PM itself would say it twice, and beside a 24-hour
+// clock they would say what its hour already does: unless the file says otherwise, there are
+// none then.
 float LabelsFor(const Settings& loaded)
 {
-    return ShowsHalf(loaded.clockFormat.steps) ? 0.0f : static_cast<float>(kDefaults.labels);
+    const ClockFormat& format = loaded.clockFormat;
+    return ShowsHalf(format.steps) || (format.hours & kHours24) != 0
+               ? 0.0f
+               : static_cast<float>(kDefaults.labels);
 }
 
 TextProblem StoreKey(const wchar_t* text, HotKey& key)

@@ -1,8 +1,10 @@
 #include "settings/settings_file.h"
 
+#include <string.h>
 #include <wchar.h>
 #include <windows.h>
 
+#include "record/plugin_record.h"
 #include "settings/settings.h"
 #include "settings/settings_state.h"
 
@@ -76,6 +78,23 @@ bool FreshPress(const HotKey& key, bool& wasDown)
     return fresh;
 }
 
+// What halvdag-check needs of a read: which file, when, whether it was there, and what of it
+// the record of each frame leaves out (the label texts, the key that switches back).
+void RecordRead()
+{
+    BeginRecordUpdate();
+    ++pluginRecord.reads;
+    pluginRecord.lastReadTick = settingsState.lastLookTick;
+    pluginRecord.fileFound = settingsState.loadedStamp.exists;
+    pluginRecord.switchKey[0] = settings.switchKey.virtualKey;
+    pluginRecord.switchKey[1] = settings.switchKey.modifiers;
+    memcpy(pluginRecord.labelTexts[0], settings.amText.text, sizeof settings.amText.text);
+    memcpy(pluginRecord.labelTexts[1], settings.pmText.text, sizeof settings.pmText.text);
+    for (size_t i = 0; i < kPathCapacity; ++i)
+        pluginRecord.settingsPath[i] = static_cast<uint16_t>(settingsState.path[i]);
+    EndRecordUpdate();
+}
+
 // The one way the file is read, on the first draw, the reload key and a save alike: every key
 // again. Stamped before reading, so that a save landing during the read shows as a change at
 // the next look. The switched look stays, but only while a key can switch back. Out of line,
@@ -88,6 +107,7 @@ bool FreshPress(const HotKey& key, bool& wasDown)
     LoadSettings();
     if (settings.switchKey.virtualKey == 0)
         settingsState.switched = false;
+    RecordRead();
 }
 
 // One look at the file, twice a second: kept out of the frame's short path, which then needs

@@ -40,9 +40,9 @@ extern const void* pinnedAt;
 void SetProfileValue(const std::wstring& file, const std::wstring& section, const std::wstring& key,
                      const std::wstring& value);
 // The values a whole file's bytes hold, read by the rules of Wine's profile reader (the header
-// forms of the Wine layer's table are a unit test's table too): lines ending at a carriage return or a line
-// feed, a section line running to its last "]", the first section of a name, the first key of
-// a name in it, white space and one pair of quotes around a value dropped, lines without "="
+// forms of the Wine layer's table are a unit test's table too): lines ending at a carriage return
+// or a line feed, a section line running to its last "]", the first section of a name, the first
+// key of a name in it, white space and one pair of quotes around a value dropped, lines without "="
 // ignored; text in the ANSI code page, or UTF-16 after its byte order mark. Wine's reader also
 // reads past a UTF-8 byte order mark, as UTF-8.
 void SetProfileText(const std::wstring& file, const std::string& bytes,
@@ -69,6 +69,49 @@ extern std::set<int> keysDown;
 extern std::set<int> keysPressedSinceLastQuery;
 extern int keyQueries;
 
+// What halvdag-check finds on disk: files with their bytes, and folders, by path with either
+// slash and case ignored; adding a file adds the folders above it. Apart from the settings
+// file's values and stamp above, which are the plugin's view of one file.
+void AddFile(const std::wstring& path, const std::string& bytes = "");
+void AddFolder(const std::wstring& path);
+extern std::wstring programPath;    // this program's own file
+extern std::wstring currentFolder;  // the folder it was started from
+extern std::wstring tempFolder;     // with its final backslash, as Windows gives it
+extern std::wstring windowsFolder;
+extern bool underWine;  // whether ntdll exports Wine's version
+
+// The other programs running, as halvdag-check reads them: each with its loaded files in load
+// order (its own program first) and what can be read of its memory, in regions by their start.
+struct LoadedFile {
+    uintptr_t base;
+    uint32_t size;
+    std::wstring path;
+};
+struct Process {
+    DWORD id;
+    std::vector<LoadedFile> modules;
+    std::map<uintptr_t, std::string> memory;
+    uint64_t started = 0;  // FILETIME: 100 ns since 1601
+    bool canOpen = true;   // false: another user's, or protected
+};
+extern std::vector<Process> processes;
+extern uint64_t systemTime;  // now, as a FILETIME
+// Runs at each Sleep, with the milliseconds: what the running programs do meanwhile, after the
+// tick count has moved on.
+extern std::function<void(DWORD)> duringSleep;
+// Runs before each read of another program's memory: a game changing it under the reader.
+extern std::function<void()> beforeProcessRead;
+Process* FindProcess(DWORD id);
+// Handles the tool has open now, files and searches and programs: it must close each.
+int OpenHandleCount();
+// Writes `bytes` into the process's memory at `address`, in a region of its own or one there.
+void Poke(Process& process, uintptr_t address, const void* bytes, size_t size);
+
 void Reset();
+// Parts of Reset, and of CloseHandle, kept beside the doubles they serve.
+void ResetFiles();
+void ResetProcesses();
+bool ClosesFile(HANDLE handle);
+int OpenFileCount();
 
 }  // namespace fake

@@ -13,7 +13,8 @@ function(halvdag_logic_library name)
     list(TRANSFORM HALVDAG_LOGIC PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE logic)
     list(TRANSFORM HALVDAG_CHECK_LOGIC PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE check)
     add_library(${name} STATIC ${logic} ${check} ${doubles}/host_double.cpp
-                ${doubles}/windows_double.cpp)
+                ${doubles}/windows_double.cpp ${doubles}/files_double.cpp
+                ${doubles}/processes_double.cpp)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${doubles})
     target_include_directories(${name} SYSTEM PUBLIC ${HALVDAG_THIRD_PARTY_INCLUDE})
     target_compile_options(${name} PUBLIC

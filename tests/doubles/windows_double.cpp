@@ -227,6 +227,8 @@ void Reset()
     keysDown.clear();
     keysPressedSinceLastQuery.clear();
     keyQueries = 0;
+    ResetFiles();
+    ResetProcesses();
 }
 
 }  // namespace fake
@@ -309,12 +311,13 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module)
 // As Windows does: a name that does not fit is cut to size - 1 characters and size returned.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
 {
-    if (module != reinterpret_cast<HMODULE>(0x10000000) || size == 0)
+    if ((module != nullptr && module != reinterpret_cast<HMODULE>(0x10000000)) || size == 0)
         return 0;
-    const size_t length = std::min<size_t>(moduleFileName.size(), size - 1);
-    wmemcpy(fileName, moduleFileName.data(), length);
+    const std::wstring& name = module == nullptr ? programPath : moduleFileName;
+    const size_t length = std::min<size_t>(name.size(), size - 1);
+    wmemcpy(fileName, name.data(), length);
     fileName[length] = L'\0';
-    return moduleFileName.size() >= size ? size : static_cast<DWORD>(length);
+    return name.size() >= size ? size : static_cast<DWORD>(length);
 }
 
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText, LPWSTR out,

@@ -49,6 +49,20 @@ std::vector<HMODULE> Modules(HANDLE process, size_t limit)
     }
 }
 
+// Seconds since the process started, or 0 when Windows does not say.
+uint32_t Age(HANDLE process)
+{
+    FILETIME created, exited, kernel, user, now;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return 0;
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& time) {
+        return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    };
+    const uint64_t started = ticks(created), current = ticks(now);
+    return current > started ? static_cast<uint32_t>((current - started) / 10000000) : 0;
+}
+
 }  // namespace
 
 std::vector<RunningProgram> RunningPrograms()
@@ -69,6 +83,7 @@ std::vector<RunningProgram> RunningPrograms()
             continue;
         RunningProgram program;
         program.id = id;
+        program.age = Age(process);
         const std::vector<HMODULE> first = Modules(process, 1);
         LoadedModule main;
         if (!first.empty() && ReadModule(process, first[0], main)) {
@@ -104,4 +119,27 @@ void ReadModules(RunningProgram& program)
     if (!modules.empty() && modules.front().base == program.modules.front().base)
         program.modules = modules;
     CloseHandle(process);
+}
+
+bool ReadMemory(unsigned long id, uintptr_t address, void* into, size_t size)
+{
+    const HANDLE process = OpenProcess(kReadOnly, FALSE, id);
+    if (process == nullptr)
+        return false;
+    SIZE_T read = 0;
+    const bool whole =
+        ReadProcessMemory(process, reinterpret_cast<const void*>(address), into, size, &read) &&
+        read == size;
+    CloseHandle(process);
+    return whole;
+}
+
+uint32_t TickCount()
+{
+    return GetTickCount();
+}
+
+void Wait(uint32_t milliseconds)
+{
+    Sleep(milliseconds);
 }

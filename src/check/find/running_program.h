@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "check/find/plugin_record.h"
 #include "hooks/hook_table.h"
 
 // A file loaded in a running program, and what the check knows of it.
@@ -19,15 +20,22 @@ struct LoadedModule {
     bool system = false;  // one of Windows' own, from its folder
     bool plugin = false;  // a copy of halvdag.dll, under whatever name
     std::string version;  // a copy's version, "1.3.0", or empty when it carries none
+    // For a copy of the plugin: its record, looked at twice a moment apart, or why it has none.
+    RecordFound record = RecordFound::kNone;
+    PluginRecord first;
+    PluginRecord second;
 };
 
 // What the check reads of a running program: its files, its own program first, and the bytes now
 // at each of the four call sites, in the hook table's order.
 struct RunningProgram {
     unsigned long id = 0;  // the process, to read the rest of its files once it is the game
+    uint32_t age = 0;      // seconds since it started, to tell two runs of one program apart
     std::vector<LoadedModule> modules;
     bool siteRead[kHookCount] = {};
     uint8_t sites[kHookCount][kCallSize] = {};
+    uint32_t watched = 0;   // milliseconds between the two looks at the plugin's records
+    uint32_t lookedAt = 0;  // the tick count of the second look, to tell how long ago it drew
 };
 
 // Whether the program is the game: loaded at the game's base with a call or a jump at each of

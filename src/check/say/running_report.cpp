@@ -1,16 +1,20 @@
 #include "check/say/running_report.h"
 
+#include <string.h>
+
 #include <utility>
 #include <vector>
 
 #include "check/find/paths.h"
-#include "check/find/plugin_files.h"
 #include "check/say/plugin_report.h"
 #include "check/say/report_text.h"
+#include "settings/clock_format.h"
+#include "settings/key_name.h"
 
 namespace {
 
 constexpr size_t kNone = static_cast<size_t>(-1);
+constexpr int kFormatRow = 0, kPrintRow = 3;  // the hook table's rows with a count in the record
 
 // At most this many folders of loaded files are listed, so that a game with many mods still
 // gives a report that fits a window; the rest are counted.
@@ -24,6 +28,42 @@ std::string Name(const LoadedModule& module)
 std::string Folder(const LoadedModule& module)
 {
     return Utf8(FolderOf(module.path));
+}
+
+std::string Capital(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+// A text from another program's memory, as far as its terminator, with anything unprintable
+// shown as '?'.
+std::string Printable(const char* text, size_t size)
+{
+    std::string shown;
+    for (size_t i = 0; i < size && text[i] != '\0'; ++i)
+        shown += text[i] >= ' ' && text[i] <= '~' ? text[i] : '?';
+    return shown;
+}
+
+// How long ago, as a player reads it: "0.2 s", "35 s", "4 min", "3 h".
+std::string Ago(uint32_t milliseconds)
+{
+    if (milliseconds < 10000)
+        return Format("%u.%u s", milliseconds / 1000, milliseconds % 1000 / 100);
+    if (milliseconds < 120000)
+        return Format("%u s", milliseconds / 1000);
+    if (milliseconds < 120 * 60000)
+        return Format("%u min", milliseconds / 60000);
+    return Format("%u h", milliseconds / 3600000);
+}
+
+std::string KeyName(const uint8_t (&key)[2])
+{
+    char name[kKeyNameSize];
+    NameKey({key[0], key[1]}, name);
+    return name;
 }
 
 // What the check found of the four calls and the copies of the plugin.
@@ -76,6 +116,8 @@ std::string CallText(const RunningProgram& program, const CallNow& call, int row
                    (module.plugin ? "" : ", in " + Folder(module));
         }
         case CallGoes::kGameElsewhere:
+            if (call.target == SiteAddress(program.modules.front().base, hook.hostRoutine))
+                return "a jump to the game's own routine, where the call was";
             return Format("%s to 0x%06X in the game's own file, not to 0x%06X", how,
                           static_cast<unsigned>(call.target),
                           static_cast<unsigned>(hook.hostRoutine));
@@ -103,11 +145,24 @@ void AppendCalls(const RunningProgram& program, const Calls& calls, std::string&
     }
 }
 
-std::string Capital(std::string text)
+// Who has a call that is not the plugin's, as the subject of a sentence, and what the player
+// can do about it.
+struct Who {
+    std::string who;  // "another mod, printmod.dll, in C:\Games\Game\plugins,"
+    std::string fix;  // "remove or update printmod.dll"
+};
+
+Who WhoHas(const RunningProgram& program, const CallNow& call)
 {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
+    if (call.goes == CallGoes::kModule) {
+        const LoadedModule& module = program.modules[call.module];
+        return {"another mod, " + Name(module) + ", in " + Folder(module) + ",",
+                "remove or update " + Name(module)};
+    }
+    if (call.goes == CallGoes::kGameElsewhere)
+        return {"the game's own file, changed there,", "put back the original game file"};
+    return {"another mod, with code in no file the game loaded,",
+            "start the game without other mods to find which, then remove or update it"};
 }
 
 // Who took the first call that goes neither to the game nor to the plugin, as a clause, and
@@ -173,7 +228,7 @@ std::wstring LoaderFolder(const std::vector<std::pair<std::wstring, std::string>
                           const std::wstring& gameFolder)
 {
     for (const auto& folder : folders) {
-        if (IsPluginFolderName(folder.first))
+        if (IsPluginFolderName(folder.first) && IsBelow(folder.first, gameFolder))
             return folder.first;
     }
     for (const auto& folder : folders) {
@@ -183,15 +238,19 @@ std::wstring LoaderFolder(const std::vector<std::pair<std::wstring, std::string>
     return L"";
 }
 
-// The plugin is not loaded: the files the loader did load, and where the plugin belongs.
-RunningFinding NotLoaded(const RunningProgram& program, const std::string& game,
-                         const std::wstring& onDisk, std::string& out)
+// The plugin is not loaded: the files the loader did load, and where the plugin belongs, in
+// this game's own folder.
+RunningFinding NotLoaded(const RunningGame& game, bool compact, std::string& out)
 {
+    const RunningProgram& program = game.program;
     const auto folders = LoadedByFolder(program);
     const std::wstring gameFolder = FolderOf(program.modules.front().path);
     const std::wstring loader = LoaderFolder(folders, gameFolder);
-    const std::string running = "The running game, " + game + ", has not loaded the plugin: ";
+    const PluginFiles& files = game.files;
+    const std::wstring onDisk = files.installed && !files.dllName.empty() ? files.folder : L"";
+    const std::string running = "The running game, " + game.name + ", has not loaded the plugin: ";
     const std::string again = ", then start the game again.";
+    const std::string summary = "the plugin is not loaded";
     if (folders.empty()) {
         out += "  halvdag.dll is not loaded, nor any other file besides Windows' own.\n";
         AppendProblem(out,
@@ -202,25 +261,26 @@ RunningFinding NotLoaded(const RunningProgram& program, const std::string& game,
                 running +
                     "install a plugin loader, put halvdag.dll and halvdag.ini where it "
                     "loads plugins from, and start the game again.",
-                L""};
+                L"", summary};
     }
     out += "  halvdag.dll is not loaded. Besides Windows' own files, the game loaded:\n";
-    for (size_t i = 0; i < folders.size() && i < kFoldersShown; ++i)
+    const size_t shown = compact ? 1 : kFoldersShown;
+    for (size_t i = 0; i < folders.size() && i < shown; ++i)
         AppendWrapped(out, "    ", "      ", Utf8(folders[i].first) + ": " + folders[i].second);
-    if (folders.size() > kFoldersShown)
-        out += "    and files from " + std::to_string(folders.size() - kFoldersShown) +
-               " more folders\n";
+    if (folders.size() > shown)
+        out += "    and files from " + std::to_string(folders.size() - shown) +
+               (folders.size() - shown == 1 ? " more folder\n" : " more folders\n");
     if (loader.empty()) {
         AppendProblem(out,
                       "None of these is in a plugins or scripts folder. Put halvdag.dll and "
                       "halvdag.ini in the folder your plugin loader reads (often plugins or "
                       "scripts, beside " +
-                          game + ")" + again);
+                          Utf8(NameOf(program.modules.front().path)) + ")" + again);
         return {RunningState::kNotLoaded, true,
                 running +
                     "put halvdag.dll and halvdag.ini in the folder your plugin loader "
                     "reads, and start the game again.",
-                L""};
+                L"", summary};
     }
     const std::string there = Utf8(loader);
     if (!onDisk.empty() && SamePath(onDisk, loader)) {
@@ -231,7 +291,7 @@ RunningFinding NotLoaded(const RunningProgram& program, const std::string& game,
         return {RunningState::kNotLoaded, true,
                 running + "halvdag.dll is in " + there +
                     ", where your other plugins are: start the game again.",
-                L""};
+                L"", summary};
     }
     if (!onDisk.empty()) {
         AppendProblem(out, "halvdag.dll is in " + Utf8(onDisk) +
@@ -240,56 +300,245 @@ RunningFinding NotLoaded(const RunningProgram& program, const std::string& game,
         return {RunningState::kNotLoaded, true,
                 running + "move halvdag.dll and halvdag.ini to " + there +
                     ", beside your other plugins, and start the game again.",
-                L""};
+                L"", summary};
     }
     AppendProblem(out, "Your other plugins are in " + there +
                            ": put halvdag.dll and halvdag.ini there" + again);
     return {RunningState::kNotLoaded, true,
             running + "put halvdag.dll and halvdag.ini in " + there +
                 ", beside your other plugins, and start the game again.",
-            L""};
+            L"", summary};
+}
+
+// The copy whose record says it started: the one the calls go into.
+size_t CopyOn(const RunningProgram& program, const Calls& calls)
+{
+    for (const size_t index : calls.copies) {
+        const LoadedModule& copy = program.modules[index];
+        if (copy.record == RecordFound::kRead && copy.second.start == kStartOn)
+            return index;
+    }
+    return calls.on != kNone ? calls.on : calls.copies.front();
+}
+
+// What the record of the copy shows of its frames: the second look, and what moved since the
+// first.
+struct Frames {
+    const PluginRecord& record;
+    bool watched;       // the two looks lie a moment apart
+    bool formatted;     // the formatting hook ran meanwhile
+    bool printed;       // the print hook ran meanwhile
+    uint32_t drawnAgo;  // milliseconds since the last print
+};
+
+Frames FramesOf(const RunningProgram& program, const LoadedModule& copy)
+{
+    const PluginRecord& first = copy.first;
+    const PluginRecord& second = copy.second;
+    const bool watched = program.watched > 0;
+    return {second, watched, watched && second.textsWritten != first.textsWritten,
+            watched && second.clocksPrinted != first.clocksPrinted,
+            program.lookedAt - second.lastPrintTick};
+}
+
+// "12-hour", "24-hour", or the text itself when the look writes both hours or neither.
+std::string HoursOf(const PluginRecord& record)
+{
+    if (record.hours == kHours12)
+        return "12-hour";
+    if (record.hours == kHours24)
+        return "24-hour";
+    return "\"" + Printable(record.clockText, sizeof record.clockText) + "\"";
+}
+
+std::string LabelsOf(const PluginRecord& record)
+{
+    const std::string am = Printable(record.labelTexts[0], sizeof record.labelTexts[0]);
+    const std::string pm = Printable(record.labelTexts[1], sizeof record.labelTexts[1]);
+    if (record.labelsDrawn == 0)
+        return "without labels";
+    if (record.labelsDrawn == 1)
+        return "with the " + (record.afternoon ? pm : am) + " label";
+    return "with the " + am + " and " + pm + " labels";
+}
+
+// The line on what the game drew last, from the plugin's own record.
+std::string ClockLine(const Frames& frames)
+{
+    const PluginRecord& record = frames.record;
+    if (record.clocksPrinted == 0 && record.textsWritten == 0)
+        return "The game has not drawn its clock since it started: the clock shows only in play. "
+               "Play a moment, then run this again.";
+    const std::string text = Printable(record.clockText, sizeof record.clockText);
+    const std::string look =
+        record.switched ? ", the look " + KeyName(record.switchKey) + " switched to" : "";
+    if (record.clocksPrinted == 0)
+        return "The clock's text reads " + text + look + ", but the clock has not been drawn.";
+    if (frames.printed)
+        return "The clock reads " + text + " now" + look + ", " + LabelsOf(record) + " (drawn " +
+               Ago(frames.drawnAgo) + " ago).";
+    return "The clock was last drawn " + Ago(frames.drawnAgo) + " ago and read " + text + look +
+           ", " + LabelsOf(record) + ": the game is paused or in a menu.";
+}
+
+// The last line's end for a copy that is on: what the clock is.
+std::string ClockVerdict(const Frames& frames)
+{
+    const PluginRecord& record = frames.record;
+    if (record.clocksPrinted == 0 && record.textsWritten == 0)
+        return "; the clock shows once you play";
+    if (record.switched)
+        return ": your clock is " + HoursOf(record) + " now, the look " +
+               KeyName(record.switchKey) + " switched to; " + KeyName(record.switchKey) +
+               " switches back";
+    return ": your clock is " + HoursOf(record);
+}
+
+// The notes on calls that go elsewhere while the plugin is on, from what its record counted
+// meanwhile. Returns the first call whose count stood still while the game drew: that one
+// keeps the plugin from its work.
+int NoteCallsElsewhere(const RunningProgram& program, const Calls& calls, const Frames& frames,
+                       const LoadedModule& copy, std::string& notes, Who& stopping)
+{
+    int stopped = -1;
+    const bool draws = frames.formatted || frames.printed;
+    for (int row = 0; row < kHookCount; ++row) {
+        const CallNow& now = calls.now[row];
+        const bool intoCopy =
+            now.goes == CallGoes::kModule && &program.modules[now.module] == &copy;
+        if (intoCopy)
+            continue;
+        const std::string what = kHookTable[row].what;
+        if (now.goes == CallGoes::kGame || now.goes == CallGoes::kNotACall) {
+            // Put back, or overwritten: nothing reaches the plugin there.
+            if (stopped < 0) {
+                stopped = row;
+                stopping = {"another mod",
+                            "start the game without other mods to find which, then remove or "
+                            "update it"};
+            }
+            AppendProblem(notes, "The " + what + " call " + CallText(program, now, row) +
+                                     " now: another mod changed it after the plugin. " +
+                                     Capital(stopping.fix) + ".");
+            continue;
+        }
+        const Who who = WhoHas(program, now);
+        const bool counted = row == kFormatRow || row == kPrintRow;
+        const bool reached = row == kFormatRow ? frames.formatted : frames.printed;
+        if (counted && draws && !reached) {
+            if (stopped < 0) {
+                stopped = row;
+                stopping = who;
+            }
+            AppendProblem(notes, Capital(who.who) + " took the " + what +
+                                     " call after the plugin and does not pass it on, so it "
+                                     "no longer reaches the plugin: " +
+                                     who.fix + ".");
+        } else if (counted && reached) {
+            AppendWrapped(
+                notes, "  ", "  ",
+                Capital(who.who) + " takes the " + what + " call and passes it on to the plugin.");
+        } else if (counted) {
+            AppendWrapped(notes, "  ", "  ",
+                          Capital(who.who) + " takes the " + what +
+                              " call; whether it passes it on to the plugin shows only while "
+                              "the game draws its clock.");
+        } else {
+            AppendWrapped(notes, "  ", "  ",
+                          Capital(who.who) + " takes the " + what + " call after the plugin" +
+                              (frames.printed ? ", and the plugin still draws every frame." : "."));
+        }
+    }
+    return stopped;
+}
+
+// The copy keeps a record, and it says the plugin stayed off: why, in its own words.
+std::string StayedOffLine(const PluginRecord& record)
+{
+    const int row = record.siteRow < kHookCount ? record.siteRow : 0;
+    const HookRow& hook = kHookTable[row];
+    const std::string site =
+        Format("the %s call at 0x%06X", hook.what, static_cast<unsigned>(hook.site));
+    switch (record.start) {
+        case kStartSiteDiffers: {
+            const uint8_t* bytes = record.siteBytes;
+            return "The plugin stayed off when it loaded: " + site +
+                   Format(" held %02X %02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3],
+                          bytes[4]) +
+                   ", not the call it was made for.";
+        }
+        case kStartSiteUnmapped:
+            return "The plugin stayed off when it loaded: there was nothing to read at " + site +
+                   ".";
+        case kStartNotWritable:
+            return "The plugin stayed off when it loaded: Windows did not let it change the "
+                   "game's code at the four calls.";
+        default:
+            return "The plugin is loaded but has not started.";
+    }
 }
 
 }  // namespace
 
-RunningFinding ReportRunningGame(const RunningProgram& program, const std::string& toolVersion,
-                                 const std::wstring& onDisk, std::string& out)
+RunningFinding ReportRunningGame(const RunningGame& game, const std::string& toolVersion,
+                                 bool compact, std::string& out)
 {
-    const std::string game = Shorten(Utf8(NameOf(program.modules.front().path)), 40);
-    AppendWrapped(out, "Running now: ", "  ", Utf8(program.modules.front().path));
+    const RunningProgram& program = game.program;
+    std::string heading = Utf8(program.modules.front().path);
+    if (game.twice)
+        heading +=
+            Format(" (process %lu, started %s ago)", program.id, Ago(program.age * 1000).c_str());
+    AppendWrapped(out, "Running now: ", "  ", heading);
     const Calls calls = ReadCalls(program);
+    const std::string running = "The running game, " + game.name;
 
-    if (calls.notACall > 0) {
-        AppendCalls(program, calls, out);
+    bool recorded = false;
+    for (const size_t index : calls.copies)
+        recorded |= program.modules[index].record == RecordFound::kRead;
+    if (!recorded && calls.notACall > 0) {
+        if (!compact)
+            AppendCalls(program, calls, out);
         out += "  This is another build of the game, which the plugin was not made for.\n";
         return {RunningState::kOtherBuild, true,
-                "The running game, " + game +
+                running +
                     ", is another build of the game: the plugin stays switched off, and no "
                     "setting changes that. Look for a halvdag made for your build of the game.",
-                L""};
+                L"", "another build of the game"};
     }
 
     if (calls.copies.empty()) {
-        RunningFinding finding = NotLoaded(program, game, onDisk, out);
+        RunningFinding finding = NotLoaded(game, compact, out);
         if (calls.taken >= 0) {
             AppendCalls(program, calls, out);
             const Taken taken = WhoTook(program, calls);
             AppendProblem(out, Capital(taken.clause) +
                                    ": even once loaded, the plugin would stay off. " +
                                    Capital(taken.fix) + ".");
-            finding.verdict = "The running game, " + game + ", has not loaded the plugin, and " +
-                              taken.clause + ": see the ! above.";
+            finding.verdict =
+                running + ", has not loaded the plugin, and " + taken.clause + ": see the ! above.";
         }
         return finding;
     }
 
-    const LoadedModule& copy = program.modules[calls.on != kNone ? calls.on : calls.copies.front()];
-    RunningFinding finding{RunningState::kOn, false, "",
-                           JoinPath(FolderOf(copy.path), L"halvdag.ini")};
-    AppendWrapped(out, "  Loaded: ", "    ",
-                  Utf8(copy.path) + (copy.version.empty() ? "" : ", version " + copy.version));
-    AppendWrapped(out, "  It reads: ", "    ", Utf8(finding.settings));
-    // What clouds the copy, said after where the calls go; the first of it in the last line.
+    const LoadedModule& copy = program.modules[CopyOn(program, calls)];
+    recorded = copy.record == RecordFound::kRead;
+    std::wstring settings = JoinPath(FolderOf(copy.path), L"halvdag.ini");
+    if (recorded && copy.second.settingsPath[0] != 0) {
+        settings.clear();
+        for (size_t i = 0; i < 260 && copy.second.settingsPath[i] != 0; ++i)
+            settings += static_cast<wchar_t>(copy.second.settingsPath[i]);
+    }
+    RunningFinding finding{RunningState::kOn, false, "", settings, "the plugin is on"};
+    if (!compact) {
+        AppendWrapped(out, "  Loaded: ", "    ",
+                      Utf8(copy.path) + (copy.version.empty() ? "" : ", version " + copy.version));
+        std::string read = Utf8(settings);
+        if (recorded && copy.second.reads > 0)
+            read += (copy.second.fileFound ? " (last read " : " (not there at its last read, ") +
+                    Ago(program.lookedAt - copy.second.lastReadTick) + " ago)";
+        AppendWrapped(out, "  It reads: ", "    ", read);
+    }
+    // What clouds the copy, said after what it does; the first of it in the last line.
     std::string clouds, trouble;
     if (copy.version != toolVersion) {
         const std::string mismatch = VersionMismatch(copy.version, toolVersion);
@@ -303,18 +552,78 @@ RunningFinding ReportRunningGame(const RunningProgram& program, const std::strin
         AppendProblem(clouds, "A second copy of the plugin is loaded too and stays off: " +
                                   Utf8(other.path) + ". Delete it and keep only one.");
         if (trouble.empty())
-            trouble = "a second copy, " + Name(other) + ", is loaded too: delete it and keep one.";
+            trouble =
+                "a second copy, in " + Folder(other) + ", is loaded too: delete it and keep one.";
     }
 
+    if (recorded && copy.second.start == kStartOn) {
+        const Frames frames = FramesOf(program, copy);
+        AppendWrapped(out, "  ", "  ", ClockLine(frames));
+        std::string notes;
+        Who stopping;
+        const int stopped = NoteCallsElsewhere(program, calls, frames, copy, notes, stopping);
+        out += notes + clouds;
+        if (stopped >= 0) {
+            finding.problem = true;
+            finding.verdict = running + ", has the plugin on, but " + stopping.who + " took the " +
+                              kHookTable[stopped].what +
+                              " call and does not pass it on to the plugin: " + stopping.fix + ".";
+            finding.summary = "the plugin is on, but the " + std::string(kHookTable[stopped].what) +
+                              " call no longer reaches it";
+            return finding;
+        }
+        finding.problem = !trouble.empty();
+        finding.verdict = running + ", has the plugin on" + ClockVerdict(frames) +
+                          (trouble.empty() ? "" : ", but " + trouble);
+        if (frames.record.clocksPrinted > 0)
+            finding.summary += ", and the clock reads " +
+                               Printable(frames.record.clockText, sizeof frames.record.clockText);
+        return finding;
+    }
+
+    if (recorded) {  // the plugin says it stayed off, and why
+        finding.state = RunningState::kStayedOff;
+        finding.problem = true;
+        finding.summary = "the plugin is loaded but stayed off";
+        AppendProblem(out, StayedOffLine(copy.second));
+        if (!compact)
+            AppendCalls(program, calls, out);
+        out += clouds;
+        if (copy.second.start == kStartSiteDiffers && calls.taken >= 0) {
+            const Taken taken = WhoTook(program, calls);
+            AppendProblem(out,
+                          Capital(taken.clause) + " before the plugin loaded: " + taken.fix + ".");
+            finding.verdict = running +
+                              ", has the plugin loaded but switched off: " + taken.clause + ". " +
+                              Capital(taken.fix) + ".";
+        } else if (copy.second.start == kStartSiteDiffers && calls.notACall > 0) {
+            finding.verdict = running +
+                              ", is another build of the game: the plugin stays switched off, "
+                              "and no setting changes that. Look for a halvdag made for your "
+                              "build of the game.";
+        } else if (copy.second.start == kStartNotWritable) {
+            finding.verdict = running +
+                              ", has the plugin loaded but switched off: Windows did not let it "
+                              "change the game's code. Start the game without other mods and "
+                              "tools to find the one that guards it.";
+        } else {
+            finding.verdict = running + ", has the plugin loaded but switched off: " +
+                              (trouble.empty() ? "start the game without other mods to find "
+                                                 "the one in its way."
+                                               : trouble);
+        }
+        return finding;
+    }
+
+    // A copy too old to keep a record: where the calls go is all there is to go by.
     if (calls.intoPlugin == kHookCount) {
         AppendWrapped(out, "  ", "  ",
                       "All four calls (format, scale, colour, print) go into " + Name(copy) +
-                          ": the plugin is on, and your clock is 12-hour.");
+                          ": the plugin is on.");
         out += clouds;
         finding.problem = !trouble.empty();
-        finding.verdict = "The running game, " + game +
-                          ", has the plugin on: your clock is 12-hour" +
-                          (trouble.empty() ? "" : ", but " + trouble);
+        finding.verdict =
+            running + ", has the plugin on" + (trouble.empty() ? "" : ", but " + trouble);
         return finding;
     }
 
@@ -327,19 +636,19 @@ RunningFinding ReportRunningGame(const RunningProgram& program, const std::strin
         const std::string after =
             " after the plugin: if the clock is not as your settings say, " + taken.fix + ".";
         AppendProblem(out, Capital(taken.clause) + after);
-        finding.verdict = "The running game, " + game + ", has the plugin on, but " + taken.clause +
+        finding.verdict = running + ", has the plugin on, but " + taken.clause +
                           " after it: if the clock is not as your settings say, " + taken.fix + ".";
         return finding;
     }
     finding.state = RunningState::kStayedOff;
+    finding.summary = "the plugin is loaded but stayed off";
     if (calls.taken >= 0) {
         const Taken taken = WhoTook(program, calls);
         AppendProblem(out, Capital(taken.clause) +
                                " before the plugin loaded, so the plugin stayed off: " + taken.fix +
                                ".");
-        finding.verdict = "The running game, " + game +
-                          ", has the plugin loaded but switched off: " + taken.clause + ". " +
-                          Capital(taken.fix) + ".";
+        finding.verdict = running + ", has the plugin loaded but switched off: " + taken.clause +
+                          ". " + Capital(taken.fix) + ".";
         return finding;
     }
     // All four calls are the game's own: what stopped the plugin is no longer to be seen.
@@ -348,7 +657,7 @@ RunningFinding ReportRunningGame(const RunningProgram& program, const std::strin
                   "game's own now: another mod may have changed one while the plugin "
                   "loaded. Start the game without other mods, then add them back one at "
                   "a time.");
-    finding.verdict = "The running game, " + game + ", has the plugin loaded but switched off: " +
+    finding.verdict = running + ", has the plugin loaded but switched off: " +
                       (trouble.empty() ? "start the game without other mods to find the one in "
                                          "its way."
                                        : trouble);

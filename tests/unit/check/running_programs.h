@@ -20,7 +20,13 @@ inline constexpr uint32_t kSize = 0x10000;
 inline LoadedModule Module(uintptr_t base, const std::wstring& path, bool plugin = false,
                            bool system = false)
 {
-    LoadedModule module{base, kSize, path, system, plugin, plugin ? kTool : ""};
+    LoadedModule module;
+    module.base = base;
+    module.size = kSize;
+    module.path = path;
+    module.system = system;
+    module.plugin = plugin;
+    module.version = plugin ? kTool : "";
     return module;
 }
 
@@ -28,8 +34,9 @@ inline LoadedModule Module(uintptr_t base, const std::wstring& path, bool plugin
 inline RunningProgram Game()
 {
     RunningProgram program;
-    program.modules = {{0x400000, 0x872000, kGame, false, false, ""},
+    program.modules = {Module(0x400000, kGame),
                        Module(0x7B600000, L"C:\\windows\\system32\\kernel32.dll", false, true)};
+    program.modules[0].size = 0x872000;
     for (int row = 0; row < kHookCount; ++row) {
         CallBytes(kHookTable[row].site, kHookTable[row].hostRoutine, program.sites[row]);
         program.siteRead[row] = true;

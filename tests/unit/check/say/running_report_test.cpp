@@ -12,6 +12,18 @@
 
 namespace {
 
+RunningGame Judged(const RunningProgram& program, const std::wstring& onDisk)
+{
+    RunningGame game{program, {}, "game.exe", false};
+    game.files.game = kGame;
+    game.files.folder = onDisk;
+    game.files.installed = !onDisk.empty();
+    game.files.dllName = onDisk.empty() ? L"" : L"halvdag.dll";
+    return game;
+}
+
+// A copy too old to keep a record, or whose record cannot be read: where the calls go is all
+// there is to go by, and the tool says no more than that.
 TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
 {
     struct Case {
@@ -28,8 +40,8 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "  Loaded: C:\\Games\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
          "  It reads: C:\\Games\\Game\\plugins\\halvdag.ini\n"
          "  All four calls (format, scale, colour, print) go into halvdag.dll: the plugin\n"
-         "  is on, and your clock is 12-hour.\n",
-         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+         "  is on.\n",
+         "The running game, game.exe, has the plugin on"},
         {"the plugin on under another name",
          [] {
              RunningProgram program = PluginOn();
@@ -39,7 +51,7 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          kPlugins, RunningState::kOn, false,
          "  It reads: C:\\Games\\Game\\plugins\\halvdag.ini\n"
          "  All four calls (format, scale, colour, print) go into halvdag (1).dll: the\n",
-         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+         "The running game, game.exe, has the plugin on"},
         {"the plugin on, of another version",
          [] {
              RunningProgram program = PluginOn();
@@ -49,8 +61,8 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          kPlugins, RunningState::kOn, true,
          "  ! This halvdag.dll is 1.2.0, and this tool answers for 1.3.0: use the two\n"
          "    from one zip.\n",
-         "The running game, game.exe, has the plugin on: your clock is 12-hour, but "
-         "halvdag.dll is 1.2.0, and this tool answers for 1.3.0: use the two from one zip."},
+         "The running game, game.exe, has the plugin on, but halvdag.dll is 1.2.0, and this "
+         "tool answers for 1.3.0: use the two from one zip."},
         // A loader that loads every DLL in a folder loads both; the second stays off.
         {"two copies loaded",
          [] {
@@ -59,11 +71,11 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
              return program;
          },
          kPlugins, RunningState::kOn, true,
-         "  is on, and your clock is 12-hour.\n"
+         "  is on.\n"
          "  ! A second copy of the plugin is loaded too and stays off:\n"
          "    C:\\Games\\Game\\scripts\\halvdag.dll. Delete it and keep only one.\n",
-         "The running game, game.exe, has the plugin on: your clock is 12-hour, but a second "
-         "copy, halvdag.dll, is loaded too: delete it and keep one."},
+         "The running game, game.exe, has the plugin on, but a second copy, in "
+         "C:\\Games\\Game\\scripts, is loaded too: delete it and keep one."},
         {"another mod took a call after the plugin",
          [] {
              RunningProgram program = PluginOn();
@@ -236,7 +248,8 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
     };
     for (const Case& c : cases) {
         std::string out;
-        const RunningFinding finding = ReportRunningGame(c.program(), kTool, c.onDisk, out);
+        const RunningFinding finding =
+            ReportRunningGame(Judged(c.program(), c.onDisk), kTool, false, out);
         SCOPED_TRACE(c.what);
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
         EXPECT_EQ(static_cast<int>(finding.state), static_cast<int>(c.state));

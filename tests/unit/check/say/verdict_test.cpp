@@ -29,9 +29,10 @@ TEST(Verdict, LastLineAndExitStatusAgree)
         "game and run this again.";
     const RunningFinding on{RunningState::kOn, false,
                             "The running game, game.exe, has the plugin on: your clock is 12-hour",
-                            L"C:\\Game\\plugins\\halvdag.ini"};
+                            L"C:\\Game\\plugins\\halvdag.ini", "the plugin is on"};
     const RunningFinding notLoaded{RunningState::kNotLoaded, true,
-                                   "The running game, game.exe, has not loaded the plugin.", L""};
+                                   "The running game, game.exe, has not loaded the plugin.", L"",
+                                   "the plugin is not loaded"};
     struct Case {
         const char* what;
         int settingsProblems;
