@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fake_windows.h"
+#include "record/plugin_record.h"
 #include "render/clock_text_hooks.h"
 #include "render/draw_clock_hook.h"
 
@@ -39,6 +40,7 @@ protected:
     void SetUp() override
     {
         fake::Reset();
+        pluginRecord = PluginRecord{};
         fake::MapPages(kCodeStart, kCodeSize, PAGE_READWRITE);
         for (const Site& site : kSites)
             memcpy(At(site.address), site.bytes, sizeof site.bytes);
@@ -108,20 +110,27 @@ TEST_F(InstallHooks, RedirectsAllFourSitesInTableOrderWhenAllMatch)
         }
         // The game now calls into the plugin, so the plugin must never be unmapped.
         EXPECT_NE(fake::pinnedAt, nullptr);
+        EXPECT_EQ(pluginRecord.start, kStartOn);
+        EXPECT_EQ(pluginRecord.sequence % 2, 0u) << "an update left open";
     }
 }
 
 TEST_F(InstallHooks, LeavesGameUntouchedWhenAnySiteDiffers)
 {
+    // The plugin's record names the first site that differs, in the hook table's order, and
+    // what it held there.
     struct Case {
         const char* what;
         uintptr_t address;
         uint8_t value;
+        int row;
+        uint8_t held[5];
     } const cases[] = {
-        {"only the fourth site's opcode", 0x58EC21, 0x90},
-        {"a call elsewhere at the second site", 0x58EB4E + 1, 0x2E},
-        {"a call elsewhere at the fourth site", 0x58EC21 + 4, 0x01},
-        {"the first site's high displacement byte", 0x58EBAF + 4, 0x10},
+        {"only the fourth site's opcode", 0x58EC21, 0x90, 3, {0x90, 0xDA, 0xBA, 0x18, 0x00}},
+        {"a call elsewhere at the second site", 0x58EB4E + 1, 0x2E, 1, {0xE8, 0x2E, 0xA8, 0x18, 0x00}},
+        {"a call elsewhere at the fourth site", 0x58EC21 + 4, 0x01, 3, {0xE8, 0xDA, 0xBA, 0x18, 0x01}},
+        {"the first site's high displacement byte", 0x58EBAF + 4, 0x10, 0,
+         {0xE8, 0x01, 0x30, 0x29, 0x10}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -130,6 +139,9 @@ TEST_F(InstallHooks, LeavesGameUntouchedWhenAnySiteDiffers)
         ::InstallHooks();
         SCOPED_TRACE(c.what);
         ExpectGameUntouched();
+        EXPECT_EQ(pluginRecord.start, kStartSiteDiffers);
+        EXPECT_EQ(pluginRecord.siteRow, c.row);
+        EXPECT_EQ(memcmp(pluginRecord.siteBytes, c.held, 5), 0);
     }
 }
 
@@ -144,6 +156,8 @@ TEST_F(InstallHooks, StaysInertWhereASiteCannotBeRead)
         EXPECT_TRUE(fake::flushes.empty()) << protect;
         EXPECT_EQ(fake::ProtectionAt(kSitePage), protect);
         EXPECT_EQ(fake::pinnedAt, nullptr) << protect;
+        EXPECT_EQ(pluginRecord.start, kStartSiteUnmapped) << protect;
+        EXPECT_EQ(pluginRecord.siteRow, 0) << protect;
     }
 
     fake::Reset();  // no game mapped at all
@@ -158,6 +172,7 @@ TEST_F(InstallHooks, WritesNothingWhenProtectionCannotBeChanged)
     ::InstallHooks();  // a write to the still read-only page would fault here
     ExpectGameUntouched();
     EXPECT_EQ(fake::ProtectionAt(kSitePage), static_cast<DWORD>(PAGE_EXECUTE_READ));
+    EXPECT_EQ(pluginRecord.start, kStartNotWritable);
 }
 
 }  // namespace

@@ -9,46 +9,10 @@
 #include <vector>
 
 #include "../console_lines.h"
+#include "../fake_games.h"
 #include "check/find/game_file.h"
 
 namespace {
-
-// A 32-bit game executable with one section that holds the clock routine, as the file lays it
-// out: the four calls at their offsets in the section's raw data.
-struct GameFile {
-    std::vector<uint8_t> bytes = std::vector<uint8_t>(0x1400);
-
-    GameFile()
-    {
-        Put16(0, 0x5A4D);
-        Put32(0x3C, 0x40);
-        memcpy(&bytes[0x40], "PE\0\0", 4);
-        Put16(0x44, 0x14C);  // i386
-        Put16(0x46, 1);      // one section
-        Put16(0x54, 0xE0);   // optional header size
-        Put16(0x56, 0x102);  // an executable
-        Put16(0x58, 0x10B);  // PE32
-        Put32(0x58 + 28, 0x400000);
-        const size_t section = 0x58 + 0xE0;
-        memcpy(&bytes[section], ".text\0\0\0", 8);
-        Put32(section + 8, 0x1000);
-        Put32(section + 12, 0x18E000);
-        Put32(section + 16, 0x1000);
-        Put32(section + 20, 0x400);
-        Call(0x58EBAF, 0x821BB5);
-        Call(0x58EB4E, 0x719380);
-        Call(0x58EBDD, 0x719430);
-        Call(0x58EC21, 0x71A700);
-    }
-    void Put16(size_t at, uint16_t value) { memcpy(&bytes[at], &value, 2); }
-    void Put32(size_t at, uint32_t value) { memcpy(&bytes[at], &value, 4); }
-    size_t Offset(uint32_t site) const { return 0x400 + site - 0x58E000; }
-    void Call(uint32_t site, uint32_t target)
-    {
-        bytes[Offset(site)] = 0xE8;
-        Put32(Offset(site) + 1, target - (site + 5));
-    }
-};
 
 TEST(GameReport, SaysWhetherThePluginWillWorkAndWhyNot)
 {
