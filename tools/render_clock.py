@@ -33,8 +33,8 @@ try:
     from windows_api import profile_value  # noqa: E402
     import pefile  # noqa: E402
 except ModuleNotFoundError as missing:
-    sys.exit(f"render_clock.py: error: {missing.name} is not installed; "
-             f"run: scripts/install-deps.sh tools")
+    sys.exit(f"render_clock.py: {missing.name} is not installed: "
+             f"run scripts/install-deps.sh tools")
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
 DEFAULT_OUTPUT = os.path.relpath(os.path.join(ROOT, "build", "clock.svg"))
@@ -251,9 +251,25 @@ def key_change(text):
     return match.group(1), match.group(2), match.group(3).strip()
 
 
+class OneLineParser(argparse.ArgumentParser):
+    """Wrong usage is answered in one line, "render_clock.py: what is wrong: what to do", with
+    argparse's exit status 2: the usage block argparse prints above it would bury the one line
+    that matters, and --help shows it to whoever wants it."""
+
+    # argparse's own complaints, which say what is wrong but not what to do.
+    ARGPARSE_OWN = re.compile(r"^(unrecognized arguments|ambiguous option)|"
+                              r"^argument [^:]*: (expected|invalid)")
+
+    def error(self, message):
+        if self.ARGPARSE_OWN.search(message):
+            message += f" ({self.prog} --help lists the options)"
+        # A path or a library's reason may hold a line break of its own.
+        self.exit(2, f"{self.prog}: {' '.join(message.splitlines())}\n")
+
+
 def parse_options(arguments):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
-                                     formatter_class=argparse.ArgumentDefaultsHelpFormatter)
+    parser = OneLineParser(description=__doc__.split("\n\n")[0],
+                           formatter_class=argparse.ArgumentDefaultsHelpFormatter)
     parser.add_argument("--dll", default=os.path.relpath(os.path.join(ROOT, "dist", "halvdag.dll")),
                         help="the plugin DLL to load (built by make)")
     parser.add_argument("--ini", help="settings file to use; none means the built-in defaults")
@@ -281,14 +297,14 @@ def parse_options(arguments):
     options = parser.parse_args(arguments)
 
     if not os.path.isfile(options.dll):
-        parser.error(f"no DLL at {options.dll}: run make first, or give --dll")
+        parser.error(f"--dll names no file: {options.dll}: run make first, or give the DLL")
     try:
         pefile.PE(options.dll, fast_load=True).close()
     except (pefile.PEFormatError, OSError) as error:
-        parser.error(f"{options.dll} is not a Windows DLL ({error})")
+        parser.error(f"--dll {options.dll} is not a Windows DLL ({error}): give halvdag.dll")
     if options.ini is not None and not os.path.isfile(options.ini):
-        what = "a folder" if os.path.isdir(options.ini) else "not found"
-        parser.error(f"--ini {options.ini}: {what}; give the settings file itself")
+        what = "a folder" if os.path.isdir(options.ini) else "no file"
+        parser.error(f"--ini names {what}: {options.ini}: give the settings file itself")
     folder = os.path.dirname(os.path.abspath(options.output))
     if options.output == DEFAULT_OUTPUT:
         try:
@@ -296,11 +312,11 @@ def parse_options(arguments):
         except OSError:
             pass  # said below
     if os.path.isdir(options.output):
-        parser.error(f"-o {options.output}: a folder; give the SVG file to write")
+        parser.error(f"-o names a folder: {options.output}: give the SVG file to write")
     if os.path.exists(folder) and not os.path.isdir(folder):
-        parser.error(f"-o {options.output}: {folder} is a file, not a folder")
+        parser.error(f"-o {options.output}: {folder} is a file, not a folder: give another path")
     if not os.path.isdir(folder):
-        parser.error(f"-o {options.output}: the folder {folder} does not exist")
+        parser.error(f"-o {options.output}: the folder {folder} does not exist: make it first")
     if options.scale <= 0 or options.scale != options.scale or options.scale == float("inf"):
         parser.error(f"--scale {options.scale}: give a positive number")
     return parser, options
@@ -321,16 +337,17 @@ def main(arguments=None):
         calls = frame_calls(options.dll, data, hours, minutes, options.scale, options.colour,
                             switch_key, options.wine)
     except (LoadError, EmulationError) as error:
-        parser.error(f"{options.dll} could not be run as the plugin: {error}")
+        parser.error(f"--dll {options.dll} could not be run as the plugin ({error}): "
+                     f"give halvdag.dll")
     if not any(call[0] == "Print" for call in calls):
-        parser.error(f"{options.dll} drew nothing: is it halvdag.dll?")
+        parser.error(f"--dll {options.dll} drew nothing: give halvdag.dll")
     picture = svg(calls, f"The game's clock at {hours:02d}:{minutes:02d} with halvdag"
                   + (", switched" if options.switched else ""), options.scale)
     try:
         with open(options.output, "w") as file:
             file.write(picture)
     except OSError as error:  # a folder nobody may write in, a name too long, a full disk
-        parser.error(f"-o {options.output}: cannot write it ({error.strerror})")
+        parser.error(f"-o {options.output}: cannot write it ({error.strerror}): give another path")
     print(f"wrote {options.output}")
 
 

@@ -120,9 +120,10 @@ float ParseSettingText(const wchar_t* text, float defaultValue)
 
 float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float defaultValue)
 {
-    wchar_t text[kValueTextSize];
+    wchar_t text[kValueTextSize], value[kValueTextSize];
     ReadSettingText(settingsState.path, section, key, text);
-    return ParseSettingText(text, defaultValue);
+    ValueText(text, ValueLength, value);
+    return ParseSettingText(value, defaultValue);
 }
 
 void StoreSetting(Settings& target, const SettingRow& row, float value)
@@ -150,24 +151,36 @@ size_t ValueLength(const wchar_t* text)
     return length;
 }
 
-void TextValue(const TextSettingRow& row, const wchar_t* text, wchar_t (&value)[kValueTextSize])
+ValueSpan ValueWithoutNote(const wchar_t* text, size_t length,
+                           size_t (*valueLength)(const wchar_t* text))
+{
+    ValueSpan span = {0, valueLength(text)};
+    if (span.end > length)
+        span.end = length;
+    const bool noteCut = span.end < length;
+    if (noteCut && span.end - span.first >= 2 && text[span.first] == text[span.end - 1] &&
+        (text[span.first] == L'"' || text[span.first] == L'\'')) {
+        ++span.first;
+        --span.end;
+    }
+    return span;
+}
+
+void ValueText(const wchar_t* text, size_t (*valueLength)(const wchar_t* text),
+               wchar_t (&value)[kValueTextSize])
 {
     size_t length = 0;
     while (length < kValueTextSize - 1 && text[length] != L'\0')
         ++length;
-    size_t first = 0;
-    size_t end = row.valueLength(text);
-    if (end > length)
-        end = length;
-    const bool noteCut = end < length;
-    if (noteCut && end - first >= 2 && text[first] == text[end - 1] &&
-        (text[first] == L'"' || text[first] == L'\'')) {
-        ++first;
-        --end;
-    }
-    for (size_t i = first; i < end; ++i)
-        value[i - first] = text[i];
-    value[end - first] = L'\0';
+    const ValueSpan span = ValueWithoutNote(text, length, valueLength);
+    for (size_t i = span.first; i < span.end; ++i)
+        value[i - span.first] = text[i];
+    value[span.end - span.first] = L'\0';
+}
+
+void TextValue(const TextSettingRow& row, const wchar_t* text, wchar_t (&value)[kValueTextSize])
+{
+    ValueText(text, row.valueLength, value);
 }
 
 TextProblem StoreTextSetting(Settings& target, const TextSettingRow& row, const wchar_t* text)

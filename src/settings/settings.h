@@ -86,8 +86,8 @@ void SettingTextAsAscii(const wchar_t* text, char (&ascii)[kValueTextSize]);
 // starts with none or the number is not finite.
 float ParseSettingText(const wchar_t* text, float defaultValue);
 
-// The key's value in the plugin's settings file, or `defaultValue` when the key is missing or
-// its text is not a finite number.
+// The key's value in the plugin's settings file, without a note after it, or `defaultValue`
+// when the key is missing or its text is not a finite number.
 float ReadFloatSetting(const wchar_t* section, const wchar_t* key, float defaultValue);
 
 // Stores a value read for `row` in its field, clamped to the row's range and, for whole
@@ -98,9 +98,21 @@ void StoreSetting(Settings& target, const SettingRow& row, float value);
 // together with the spaces before it.
 size_t ValueLength(const wchar_t* text);
 
-// The value the text holds for `row`, without a note after it. When a note was cut off, one
-// pair of quotes around what is left goes too, as the profile reader drops them around a whole
-// value.
+// Where the value lies in the first `length` characters of `text`: before a note, where
+// `valueLength` says one starts, and when a note was cut off, inside one pair of quotes around
+// what is left, as the profile reader drops them around a whole value. Number keys and text
+// keys alike, so that Size="1.25" ; note is 1.25 as AMText="am" ; note is am.
+struct ValueSpan {
+    size_t first, end;
+};
+ValueSpan ValueWithoutNote(const wchar_t* text, size_t length,
+                           size_t (*valueLength)(const wchar_t* text));
+
+// The value a text read from the file holds, as ValueWithoutNote finds it.
+void ValueText(const wchar_t* text, size_t (*valueLength)(const wchar_t* text),
+               wchar_t (&value)[kValueTextSize]);
+
+// The value the text holds for `row`: ValueText with the row's own note rule.
 void TextValue(const TextSettingRow& row, const wchar_t* text, wchar_t (&value)[kValueTextSize]);
 
 // Stores what a text value means in its field, or the row's default when the text is not

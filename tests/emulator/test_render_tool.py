@@ -1,5 +1,5 @@
 """The modders' picture tool draws what the DLL sent to the game, and answers bad input with
-one clear error and exit status 2."""
+one line, what is wrong and what to do, and exit status 2."""
 
 import os
 import shutil
@@ -172,17 +172,22 @@ BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
 
 
 @pytest.mark.parametrize("arguments, message", [
-    pytest.param(["--dll", "missing/halvdag.dll"], "no DLL at missing/halvdag.dll: run make first", id="dll missing"),
-    pytest.param(["--dll", "not-a-dll.dll"], "not-a-dll.dll is not a Windows DLL", id="not a dll"),
-    pytest.param(["--ini", "missing.ini"], "--ini missing.ini: not found", id="ini missing"),
-    pytest.param(["--ini", "folder"], "--ini folder: a folder; give the settings file itself", id="ini is a folder"),
+    pytest.param(["--dll", "missing/halvdag.dll"],
+                 "--dll names no file: missing/halvdag.dll: run make first", id="dll missing"),
+    pytest.param(["--dll", "not-a-dll.dll"], "--dll not-a-dll.dll is not a Windows DLL (",
+                 id="not a dll"),
+    pytest.param(["--ini", "missing.ini"],
+                 "--ini names no file: missing.ini: give the settings file itself", id="ini missing"),
+    pytest.param(["--ini", "folder"], "--ini names a folder: folder: give the settings file itself",
+                 id="ini is a folder"),
     pytest.param(["--time", "2pm"], f"'2pm' {BAD_TIME}", id="2pm"),
     pytest.param(["--time", "14"], f"'14' {BAD_TIME}", id="hours only"),
     pytest.param(["--time", "25:00"], f"'25:00' {BAD_TIME}", id="hour 25"),
     pytest.param(["--time", "12:60"], f"'12:60' {BAD_TIME}", id="minute 60"),
     pytest.param(["--time", "-1:30"], f"'-1:30' {BAD_TIME}", id="negative hour"),
     pytest.param(["-o", "no-such-folder/clock.svg"], "the folder", id="no output folder"),
-    pytest.param(["-o", "folder"], "-o folder: a folder; give the SVG file to write", id="output is a folder"),
+    pytest.param(["-o", "folder"], "-o names a folder: folder: give the SVG file to write",
+                 id="output is a folder"),
     pytest.param(["-o", "not-a-dll.dll/clock.svg"], "not-a-dll.dll is a file, not a folder", id="output under a file"),
     pytest.param(["-o", "x" * 300 + ".svg"], "cannot write it (File name too long)", id="output name too long"),
     # Even root may not create files in /sys, so this case runs as any user.
@@ -203,6 +208,14 @@ BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
                  id="digits of another script"),
     pytest.param(["--colour", "1" + "0" * 5000 + ",0,0"], "is not a colour",
                  id="a number of 5000 digits"),
+    # argparse's own complaints, with where to look for the options.
+    pytest.param(["--frobnicate"], "unrecognized arguments: --frobnicate (render_clock.py --help "
+                 "lists the options)", id="unknown option"),
+    pytest.param(["--ini"], "argument --ini: expected one argument (render_clock.py --help",
+                 id="option without its value"),
+    pytest.param(["--scale", "big"], "argument --scale: invalid float value: 'big' (",
+                 id="scale not a number"),
+    pytest.param(["--s", "1"], "ambiguous option: --s could match", id="ambiguous option"),
 ])
 def test_bad_input_gives_one_clear_error(dll_path, tmp_path, arguments, message):
     (tmp_path / "folder").mkdir()
@@ -213,9 +226,11 @@ def test_bad_input_gives_one_clear_error(dll_path, tmp_path, arguments, message)
         arguments = arguments + ["-o", "clock.svg"]
     result = run_tool(*arguments, cwd=tmp_path)
     assert result.returncode == 2
-    errors = [line for line in result.stderr.splitlines() if "error:" in line]
-    assert len(errors) == 1 and message in errors[0], result.stderr
-    assert "Traceback" not in result.stderr
+    # One line, no usage block above it.
+    assert result.stderr.count("\n") == 1 and result.stderr.endswith("\n"), result.stderr
+    assert result.stderr.startswith("render_clock.py: ") and message in result.stderr, \
+        result.stderr
+    assert result.stdout == ""
     assert not (tmp_path / "clock.svg").exists()
 
 

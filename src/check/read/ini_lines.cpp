@@ -49,11 +49,14 @@ std::vector<IniLine> SplitIniLines(const std::wstring& text, bool firstLineHidde
     std::map<size_t, std::map<std::wstring, size_t>> keys;
     size_t section = kNoSection;
     for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find(L'\n', at);
-        std::wstring raw = text.substr(at, end == std::wstring::npos ? end : end - at);
+        // As the profile reader ends lines: at a CR LF, a lone LF or a lone CR. The reader
+        // sees an empty line inside a CR LF, which holds nothing; an editor sees one break.
+        const size_t end = text.find_first_of(L"\r\n", at);
+        const std::wstring raw = text.substr(at, end == std::wstring::npos ? end : end - at);
         at = end == std::wstring::npos ? text.size() : end + 1;
-        if (!raw.empty() && raw.back() == L'\r')
-            raw.pop_back();
+        if (end != std::wstring::npos && text[end] == L'\r' && at < text.size() &&
+            text[at] == L'\n')
+            ++at;
         IniLine line = ReadOne(raw, static_cast<int>(lines.size()) + 1);
         const size_t index = lines.size();
         if (line.kind == IniLine::kSection && firstLineHidden && index == 0) {

@@ -2,6 +2,7 @@
 
 #include <math.h>
 #include <string.h>
+#include <wchar.h>
 #include <wctype.h>
 
 #include <algorithm>
@@ -123,12 +124,11 @@ std::string EmptyRemark(const std::string& defaultText)
 // The number the whole value starts with, as the reader would see it were nothing cut.
 float UncutNumber(const std::wstring& value, float defaultValue)
 {
+    const wchar_t* text = value.c_str();
+    const ValueSpan span = ValueWithoutNote(text, wcslen(text), ValueLength);
     std::string ascii;
-    for (const wchar_t c : value) {
-        if (c == L'\0' || c >= 0x80)
-            break;
-        ascii += static_cast<char>(c);
-    }
+    for (size_t i = span.first; i < span.end && text[i] < 0x80; ++i)
+        ascii += static_cast<char>(text[i]);
     double number = 0;
     if (ParseNumber(ascii.c_str(), number) == ascii.c_str())
         return defaultValue;
@@ -138,11 +138,12 @@ float UncutNumber(const std::wstring& value, float defaultValue)
 KeyLine NumberKey(const wchar_t* path, const std::vector<IniLine>& lines, const SettingRow& row,
                   Settings& used)
 {
-    wchar_t text[kValueTextSize];
+    wchar_t text[kValueTextSize], value[kValueTextSize];
     ReadSettingText(path, row.section, row.key, text);
+    ValueText(text, ValueLength, value);
     const IniLine* written = ReadLine(lines, row.section, row.key);
     const float defaultValue = DefaultValue(row, used);
-    const float read = ParseSettingText(text, defaultValue);
+    const float read = ParseSettingText(value, defaultValue);
     StoreSetting(used, row, read);
     KeyLine line;
     line.section = row.section;
@@ -157,8 +158,8 @@ KeyLine NumberKey(const wchar_t* path, const std::vector<IniLine>& lines, const 
     if (written && written->value.size() >= kValueTextSize &&
         UncutNumber(written->value, defaultValue) != read)
         line.notes.push_back(kCutNote);
-    else if (written && !Trim(text).empty())
-        line.notes = NumberNotes(row, text, defaultValue);
+    else if (written && !Trim(value).empty())
+        line.notes = NumberNotes(row, value, defaultValue);
     else if (written)
         line.details = EmptyRemark(Number(defaultValue));
     return line;

@@ -30,6 +30,28 @@ size_t ByteOfColumn(const std::string& text, size_t columns)
     return text.size();
 }
 
+bool IsControl(uint32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+// A control character as the report shows it: "^M" for CR, "^@" for NUL, "^?" for DEL, and
+// "\x85" for one of the rarer controls above 127. A console would act on the character itself
+// (a CR goes back to the start of the line) or show nothing, and a tab takes columns the
+// wrapping cannot count.
+void AppendControl(std::string& out, uint32_t c)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    if (c >= 0x80) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    } else {
+        out += '^';
+        out += static_cast<char>(c ^ 0x40);
+    }
+}
+
 }  // namespace
 
 std::string Utf8(const std::wstring& text)
@@ -40,7 +62,9 @@ std::string Utf8(const std::wstring& text)
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {  // a UTF-16 surrogate pair
             c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(text[++i]) - 0xDC00);
         }
-        if (c < 0x80) {
+        if (IsControl(c)) {
+            AppendControl(out, c);
+        } else if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {
             out += static_cast<char>(0xC0 | c >> 6);
@@ -84,6 +108,26 @@ bool IsUtf8BeyondAscii(const std::string& bytes)
     return beyond;
 }
 
+// UTF-8 with each control character shown as Utf8 shows it: one byte below 0x20 or DEL, or the
+// two bytes C2 80 to C2 9F.
+std::string WithControlsShown(const std::string& utf8)
+{
+    std::string out;
+    for (size_t at = 0; at < utf8.size(); ++at) {
+        const unsigned char byte = static_cast<unsigned char>(utf8[at]);
+        const unsigned char next = at + 1 < utf8.size() ? utf8[at + 1] : 0;
+        if (IsControl(byte)) {
+            AppendControl(out, byte);
+        } else if (byte == 0xC2 && IsControl(next)) {
+            AppendControl(out, next);
+            ++at;
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string AsWritten(const std::wstring& text)
@@ -97,14 +141,15 @@ std::string AsWritten(const std::wstring& text)
                                                  static_cast<int>(bytes.size()), nullptr, &lost);
     bytes.resize(length > 0 ? length : 0);
     if (length > 0 && !lost && IsUtf8BeyondAscii(bytes))
-        return bytes;
+        return WithControlsShown(bytes);
     return Utf8(text);
 }
 
 std::wstring Trim(const std::wstring& text)
 {
-    const size_t first = text.find_first_not_of(L" \t");
-    const size_t last = text.find_last_not_of(L" \t");
+    constexpr wchar_t kProfileSpace[] = L" \t\v\f\r\x1A";
+    const size_t first = text.find_first_not_of(kProfileSpace);
+    const size_t last = text.find_last_not_of(kProfileSpace);
     return first == std::wstring::npos ? L"" : text.substr(first, last - first + 1);
 }
 

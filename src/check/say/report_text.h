@@ -8,12 +8,20 @@
 // column, so a line that fills all 80 shows as two. Every line stays within 79.
 constexpr size_t kLineWidth = 79;
 
+// The text as UTF-8 for the console, each control character in it shown visibly: "^" and the
+// letter Ctrl types it with ("^M" for CR, "^I" for a tab, "^Z" for Ctrl+Z, "^@" for NUL, "^?"
+// for DEL), and "\x80" to "\x9F" for the controls above 127. Whatever a player wrote then
+// takes the columns it shows in, and cannot move the console's cursor.
 std::string Utf8(const std::wstring& text);
 
 // A value as the player wrote it. The profile reader decodes a file without a byte order mark
 // in the system's ANSI code page, so a file saved as UTF-8 reads "förm." as "fÃ¶rm."; such
-// text is shown as the UTF-8 it was.
+// text is shown as the UTF-8 it was. Control characters show as Utf8 shows them.
 std::string AsWritten(const std::wstring& text);
+
+// Without what the profile reader trims around a line, a name and a value: spaces and tabs,
+// and the form feed, the vertical tab, CR and the end-of-file mark old editors write (Ctrl+Z),
+// so that what the report says of a line is what the plugin reads.
 std::wstring Trim(const std::wstring& text);
 
 // printf's formatting, for short texts (at most 159 bytes): addresses, bytes and columns.

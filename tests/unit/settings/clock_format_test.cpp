@@ -118,6 +118,38 @@ TEST_F(ClockFormatText, EachTokenQuoteAndValue)
     }
 }
 
+// Every hour code at four times where a 12-hour and a 24-hour reading, or a padded and an
+// unpadded one, tell the codes apart: at 09:05 most of them agree.
+TEST_F(ClockFormatText, EachHourCodeAcrossTheDay)
+{
+    struct Case {
+        const wchar_t* code;
+        const char* texts[4];  // at 00:05, 12:30, 14:05 and 23:59
+    } const cases[] = {
+        {L"h", {"12:05", "12:30", "2:05", "11:59"}},
+        {L"hh", {"12:05", "12:30", "02:05", "11:59"}},
+        {L"H", {"0:05", "12:30", "14:05", "23:59"}},
+        {L"HH", {"00:05", "12:30", "14:05", "23:59"}},
+        {L"%I", {"12:05", "12:30", "02:05", "11:59"}},
+        {L"%l", {"12:05", "12:30", "2:05", "11:59"}},
+        {L"%-I", {"12:05", "12:30", "2:05", "11:59"}},
+        {L"%H", {"00:05", "12:30", "14:05", "23:59"}},
+        {L"%k", {"0:05", "12:30", "14:05", "23:59"}},
+        {L"%-H", {"0:05", "12:30", "14:05", "23:59"}},
+    };
+    const int32_t times[4][2] = {{0, 5}, {12, 30}, {14, 5}, {23, 59}};
+    for (const Case& c : cases) {
+        const std::wstring format = std::wstring(c.code) + L":mm";
+        ASSERT_EQ(CompileClockFormat(format.c_str(), settings.clockFormat), TextProblem::kNone);
+        for (int i = 0; i < 4; ++i) {
+            char buffer[kClockBufferSize];
+            FormatClockText(buffer, "", times[i][0], times[i][1]);
+            EXPECT_STREQ(buffer, c.texts[i])
+                << Narrow(format) << " at " << times[i][0] << ":" << times[i][1];
+        }
+    }
+}
+
 TEST_F(ClockFormatText, HalfOfTheDayInThePlayersWords)
 {
     ASSERT_EQ(ReadLabelText(L"am", settings.amText), TextProblem::kNone);

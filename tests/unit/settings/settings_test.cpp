@@ -179,6 +179,11 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
              s.switchKey = {0x7A, 0};
          }},
         {L"AMPM", L"Font", L"2 ; bold", [](Settings& s) { s.fontStyle = 2; }},
+        // A number in quotes before a note: the note goes, then the quotes, as for a text.
+        {L"AMPM", L"Size", L"\"1.25\" ; quoted", [](Settings& s) { s.labelSize = 1.25f; }},
+        {L"AMPM", L"Font", L"'2'\t; bold", [](Settings& s) { s.fontStyle = 2; }},
+        {L"AMPM", L"Size", L"\"1.25\";no space", [](Settings&) {}},
+        {L"AMPM", L"Size", L"\"1.25' ; two quotes", [](Settings&) {}},
         // Names are found whatever their case, as Windows' profile reader does.
         {L"ampm", L"movedown", L"4", [](Settings& s) { s.labelMoveDown = 4.0f; }},
     };

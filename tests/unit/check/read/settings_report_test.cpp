@@ -98,6 +98,13 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"Size", L"1.5 # big"},
          "[AMPM] Size                1.5 # big       1.5\n",
          nullptr},
+        // A number in quotes before a note reads as that number, as a text in quotes does.
+        {{L"AMPM", L"Size", L"\"1.25\" ; quoted"},
+         "[AMPM] Size                \"1.25\" ; quoted 1.25\n",
+         nullptr},
+        {{L"AMPM", L"Font", L"'2.9' ; bold"},
+         "'2.9' ; bold    2\n",
+         "whole numbers only: the fraction is dropped"},
         {{L"AMPM", L"DuplicateSpacingX", L"0.65"}, "0.65 (default)\n", nullptr},
         {{L"AMPM", L"Sise", L"1"},
          "[AMPM] Size                not set         0.5 (default)\n",
@@ -249,6 +256,13 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"Lables", L"1"},
          "not set",
          "line 2: [AMPM] has no Lables: did you mean Labels?"},
+        // A control character the player cannot see shows in a value and in a name.
+        {{L"AMPM", L"AMText", L"a\x01m"},
+         "[AMPM] AMText              a^Am            AM (default)\n",
+         "the game shows only the letters A to Z, digits, spaces and punctuation:"},
+        {{L"AMPM", L"Si\x01ze", L"1"},
+         "not set",
+         "line 2: [AMPM] has no Si^Aze: did you mean Size?"},
         // A note after the key's name, as after a number.
         {{L"Plugin", L"ReloadKey", L"Ctrl+F9 ; quick load is F9"},
          "Ctrl+F9         Ctrl+F9\n",
@@ -501,6 +515,8 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "      changes it: shorten it\n"},
         {"a number before a long comment", "[AMPM]\nRowSpacing=12 ; " + comment + "\n", 0,
          "  [AMPM] RowSpacing          12 ; ccccccc... 12\n"},
+        {"a quoted number before a long comment", "[AMPM]\nRowSpacing=\"12\" ; " + comment + "\n",
+         0, "  [AMPM] RowSpacing          \"12\" ; ccccc... 12\n"},
         {"a key name before a long comment", "[Plugin]\nReloadKey=Ctrl+F8 ; " + comment + "\n", 0,
          "Ctrl+F8\n"},
         {"a key name cut", "[Plugin]\nReloadKey=Ctrl+" + std::string(58, ' ') + "F8\n", 1,
@@ -512,6 +528,48 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
         const std::string report = ReportOn(c.file, problems, false);
         EXPECT_NE(report.find(c.says), std::string::npos) << c.what << "\n" << report;
         EXPECT_EQ(problems, c.problems) << c.what << "\n" << report;
+    }
+}
+
+// The lines and names the report speaks of are the profile reader's: lines end at a CR LF, a
+// lone LF or a lone CR, and the form feed, the vertical tab and Ctrl+Z are trimmed with the
+// spaces. Line numbers are an editor's, where a CR LF is one break.
+TEST(SettingsReport, LinesAsTheProfileReaderEndsAndTrimsThem)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        int problems;
+        std::string says;  // in the report
+    } const cases[] = {
+        {"lines ended by a lone CR", "[AMPM]\rSize=0.8\rsize=1.2\r", 1,
+         "  [AMPM] Size                0.8             0.8\n"
+         "  ! line 3: size again: the plugin reads only line 2 (Size=0.8): delete one\n"},
+        {"CR LF, LF and LF CR mixed", "[AMPM]\r\nSize=0.8\n\rFont=2\rFont=3\r\n", 1,
+         "  ! line 5: Font again: the plugin reads only line 4 (Font=2): delete one\n"},
+        {"a CR at the end of a line without =", "[AMPM]\rRowSpacing 12\r", 1,
+         "  ! line 2: \"RowSpacing 12\" has no =, so it is not read: write RowSpacing=12\n"},
+        {"form feed and vertical tab around a line, Ctrl+Z at the end",
+         "[AMPM]\r\n\fSize=0.8\v\r\n\x1A", 0, "  [AMPM] Size                0.8             0.8\n"},
+        {"form feed and Ctrl+Z around a name and a value", "[\fAMPM\x1A]\r\nSize\v=\f0.8\x1A\r\n",
+         0, "  [AMPM] Size                0.8             0.8\n"},
+        // Whatever else the player cannot see shows in the line the report quotes.
+        {"a bell in a line", "[AMPM]\r\nmy\x07settings\r\n", 1,
+         "  ! line 2: \"my^Gsettings\" has no =, so it is not read (start a note with ;)\n"},
+        {"a NUL in a line", std::string("[AMPM]\r\nmy\0notes\r\n", 18), 1,
+         "  ! line 2: \"my^@notes\" has no =, so it is not read (start a note with ;)\n"},
+        {"a tab in a line", "[AMPM]\r\nsize\t=\t1\r\nSize=2\r\n", 1,
+         "  ! line 3: Size again: the plugin reads only line 2 (size^I=^I1): delete one\n"},
+        {"an escape in a line quoted in full", "[AMPM]\r\nSize=1\r\n[AMPM]\r\nSize=\x1B[2J\r\n", 1,
+         "    Size=^[[2J is not read: move it there.\n"},
+    };
+    for (const Case& c : cases) {
+        int problems = -1;
+        const std::string report = ReportOn(c.file, problems, false);
+        EXPECT_NE(report.find(c.says), std::string::npos) << c.what << "\n" << report;
+        EXPECT_EQ(problems, c.problems) << c.what << "\n" << report;
+        for (const char control : report)
+            EXPECT_TRUE(control == '\n' || static_cast<unsigned char>(control) >= ' ') << c.what;
     }
 }
 

@@ -73,4 +73,30 @@ TEST(ReportText, CutsTextAPlayerWroteToItsColumns)
     EXPECT_EQ(Cell("\xC3\xA9t\xC3\xA9", 5), "\xC3\xA9t\xC3\xA9   ");
 }
 
+// A control character in what a player wrote would act on the console (a CR sends the cursor
+// back, ESC starts a command) or take columns the wrapping cannot count: each shows visibly,
+// as a file saved in the ANSI code page and one saved as UTF-8 alike.
+TEST(ReportText, ShowsEveryControlCharacterVisibly)
+{
+    struct Case {
+        std::wstring text;
+        std::string shown;
+    } const cases[] = {
+        {L"a\rb", "a^Mb"},
+        {std::wstring(L"a\0b", 3), "a^@b"},
+        {L"\x1A\t\x1B[2J\x7F", "^Z^I^[[2J^?"},
+        {L"\x01\x1F", "^A^_"},
+        {L"\u0085\u009F", "\\x85\\x9F"},
+        // The characters around the controls are no controls.
+        {L" ~\u00A0\u00E9", " ~\xC2\xA0\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8(c.text), c.shown) << c.shown;
+        EXPECT_EQ(AsWritten(c.text), c.shown) << c.shown;
+    }
+    // UTF-8 read in the ANSI code page, as "f\xC3\xB6rm." for "förm.", with controls in it:
+    // the C1 control U+0085 is the two bytes C2 85.
+    EXPECT_EQ(AsWritten(L"f\u00C3\u00B6\x01\u00C2\u0085."), "f\xC3\xB6^A\\x85.");
+}
+
 }  // namespace
