@@ -168,7 +168,8 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void*)
 {
     OpenFile* file = static_cast<OpenFile*>(handle);
     const size_t length = std::min<size_t>(count, file->bytes.size() - file->at);
-    memcpy(buffer, file->bytes.data() + file->at, length);
+    if (length > 0)
+        memcpy(buffer, file->bytes.data() + file->at, length);
     file->at += length;
     *read = static_cast<DWORD>(length);
     return 1;

@@ -377,6 +377,9 @@ std::string ClockLine(const Frames& frames)
     if (frames.printed)
         return "The clock reads " + text + " now" + look + ", " + LabelsOf(record) + " (drawn " +
                Ago(frames.drawnAgo) + " ago).";
+    if (frames.formatted)
+        return "The plugin writes the clock's text, " + text + " now, but has not drawn the clock "
+               "for " + Ago(frames.drawnAgo) + ".";
     return "The clock was last drawn " + Ago(frames.drawnAgo) + " ago and read " + text + look +
            ", " + LabelsOf(record) + ": the game is paused or in a menu.";
 }

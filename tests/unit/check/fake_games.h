@@ -115,7 +115,8 @@ inline void SetCall(fake::Process& process, int row, uintptr_t target, uint8_t o
 // A game running from `path`, with its program's file on disk, the four calls as made.
 inline fake::Process& RunGame(DWORD id, const std::wstring& path)
 {
-    fake::AddFile(path, std::string(GameFile().bytes.begin(), GameFile().bytes.end()));
+    const GameFile file;
+    fake::AddFile(path, std::string(file.bytes.begin(), file.bytes.end()));
     fake::Process process;
     process.id = id;
     process.modules.push_back({0x400000, 0x872000, path});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../console_lines.h"
+#include "../fake_games.h"
 #include "../running_programs.h"
 
 namespace {
@@ -257,6 +258,178 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
         EXPECT_EQ(finding.verdict, c.last);
         EXPECT_EQ(finding.settings.empty(),
                   c.state == RunningState::kNotLoaded || c.state == RunningState::kOtherBuild);
+        ExpectFitsTheConsole(out);
+    }
+}
+
+// The plugin on, its record looked at twice half a second apart: `drew` frames drawn between the
+// two looks, the last one `ago` milliseconds before the second.
+RunningProgram Recorded(const PluginRecord& first, uint32_t drew, uint32_t ago = 200)
+{
+    RunningProgram program = PluginOn();
+    LoadedModule& copy = program.modules[2];
+    copy.record = RecordFound::kRead;
+    copy.first = copy.second = first;
+    copy.second.textsWritten += drew;
+    copy.second.clocksPrinted += drew;
+    program.watched = 500;
+    program.lookedAt = 100000;
+    copy.second.lastPrintTick = program.lookedAt - ago;
+    const std::wstring ini = kPlugins + L"\\halvdag.ini";
+    for (size_t i = 0; i < ini.size(); ++i)
+        copy.second.settingsPath[i] = static_cast<uint16_t>(ini[i]);
+    copy.second.lastReadTick = 100000 - 180000;
+    return program;
+}
+
+// Another mod's file that the call at `row` goes into now, and whether the plugin's count of
+// that call moved while the tool watched.
+RunningProgram ModTakes(int row, bool passesOn)
+{
+    RunningProgram program = Recorded(Drew("02:05", 40, 99000), 30);
+    program.modules.push_back(Module(kMod, kPlugins + L"\\printmod.dll"));
+    Redirect(program, row, kMod + 0x1000);
+    if (!passesOn && row == kPrint)
+        program.modules[2].second.clocksPrinted = program.modules[2].first.clocksPrinted;
+    if (!passesOn && row == 0)
+        program.modules[2].second.textsWritten = program.modules[2].first.textsWritten;
+    return program;
+}
+
+// A copy that keeps a record: what it says it did decides, and the calls only name who else
+// has one.
+TEST(RunningGame, SaysWhatThePluginSaysItDrew)
+{
+    struct Case {
+        const char* what;
+        RunningProgram (*program)();
+        RunningState state;
+        bool problem;
+        std::string says;  // in the part
+        std::string last;
+    } const cases[] = {
+        {"drawing", [] { return Recorded(Drew("2:05 PM", 40, 0, true, kHours12, 1), 30); },
+         RunningState::kOn, false,
+         "Running now: C:\\Games\\Game\\game.exe\n"
+         "  Loaded: C:\\Games\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
+         "  It reads: C:\\Games\\Game\\plugins\\halvdag.ini (last read 3 min ago)\n"
+         "  The clock reads 2:05 PM now, with the PM label (drawn 0.2 s ago).\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+        // The file asks for a 24-hour clock, and that is what is drawn and said.
+        {"24-hour", [] { return Recorded(Drew("14:05", 40, 0, true, kHours24, 0), 30); },
+         RunningState::kOn, false, "  The clock reads 14:05 now, without labels (drawn 0.2 s ago).\n",
+         "The running game, game.exe, has the plugin on: your clock is 24-hour"},
+        {"both hours", [] { return Recorded(Drew("14 (2)", 40, 0, true, kHours12 | kHours24), 30); },
+         RunningState::kOn, false, "with the AM and PM labels",
+         "The running game, game.exe, has the plugin on: your clock is \"14 (2)\""},
+        {"switched",
+         [] {
+             PluginRecord record = Drew("14:05", 40, 0, true, kHours24, 0);
+             record.switched = 1;
+             record.switchKey[0] = 0x79;
+             return Recorded(record, 30);
+         },
+         RunningState::kOn, false,
+         "  The clock reads 14:05 now, the look F10 switched to, without labels (drawn\n"
+         "  0.2 s ago).\n",
+         "The running game, game.exe, has the plugin on: your clock is 24-hour now, the look "
+         "F10 switched to; F10 switches back"},
+        {"paused", [] { return Recorded(Drew("02:05", 40, 0), 0, 35000); }, RunningState::kOn,
+         false,
+         "  The clock was last drawn 35 s ago and read 02:05, with the AM and PM labels:\n"
+         "  the game is paused or in a menu.\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+        {"never drawn", [] { return Recorded(Drew("", 0, 0), 0); }, RunningState::kOn, false,
+         "  The game has not drawn its clock since it started: the clock shows only in\n"
+         "  play. Play a moment, then run this again.\n",
+         "The running game, game.exe, has the plugin on; the clock shows once you play"},
+        {"a mod that passes the print call on", [] { return ModTakes(kPrint, true); },
+         RunningState::kOn, false,
+         "  Another mod, printmod.dll, in C:\\Games\\Game\\plugins, takes the print call and\n"
+         "  passes it on to the plugin.\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+        {"a mod that keeps the print call", [] { return ModTakes(kPrint, false); },
+         RunningState::kOn, true,
+         "  The plugin writes the clock's text, 02:05 now, but has not drawn the clock\n"
+         "  for 0.2 s.\n"
+         "  ! Another mod, printmod.dll, in C:\\Games\\Game\\plugins, took the print call\n"
+         "    after the plugin and does not pass it on, so it no longer reaches the\n"
+         "    plugin: remove or update printmod.dll.\n",
+         "The running game, game.exe, has the plugin on, but another mod, printmod.dll, in "
+         "C:\\Games\\Game\\plugins, took the print call and does not pass it on to the "
+         "plugin: remove or update printmod.dll."},
+        {"a mod that keeps the format call", [] { return ModTakes(0, false); }, RunningState::kOn,
+         true, "took the format call\n    after the plugin and does not pass it on",
+         "The running game, game.exe, has the plugin on, but another mod, printmod.dll, in "
+         "C:\\Games\\Game\\plugins, took the format call and does not pass it on to the "
+         "plugin: remove or update printmod.dll."},
+        // No count to go by for the scale: the plugin still draws, which is what matters.
+        {"a mod with the scale call", [] { return ModTakes(1, false); }, RunningState::kOn, false,
+         "  Another mod, printmod.dll, in C:\\Games\\Game\\plugins, takes the scale call\n"
+         "  after the plugin, and the plugin still draws every frame.\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+        {"a mod with the print call, nothing drawn meanwhile",
+         [] {
+             RunningProgram program = ModTakes(kPrint, true);
+             program.modules[2].second = program.modules[2].first;
+             return program;
+         },
+         RunningState::kOn, false, "whether it passes it on to the plugin shows only while the game",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+        {"two copies, told apart by their folders",
+         [] {
+             RunningProgram program = Recorded(Drew("02:05", 40, 0), 30);
+             program.modules.push_back(Module(kOther, kScripts + L"\\halvdag.dll", true));
+             return program;
+         },
+         RunningState::kOn, true,
+         "  ! A second copy of the plugin is loaded too and stays off:\n"
+         "    C:\\Games\\Game\\scripts\\halvdag.dll. Delete it and keep only one.\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour, but a second "
+         "copy, in C:\\Games\\Game\\scripts, is loaded too: delete it and keep one."},
+        // Loaded after another mod took the print call: the plugin says what it found there.
+        {"stayed off",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kMod, kPlugins + L"\\printmod.dll"));
+             program.modules.push_back(Module(kPlugin, kPlugins + L"\\halvdag.dll", true));
+             Redirect(program, kPrint, kMod + 0x1000);
+             LoadedModule& copy = program.modules[3];
+             copy.record = RecordFound::kRead;
+             copy.second.start = kStartSiteDiffers;
+             copy.second.siteRow = kPrint;
+             memcpy(copy.second.siteBytes, program.sites[kPrint], 5);
+             return program;
+         },
+         RunningState::kStayedOff, true,
+         "  ! The plugin stayed off when it loaded: the print call at 0x58EC21 held E8 DA\n"
+         "    23 A7 1F, not the call it was made for.\n",
+         "The running game, game.exe, has the plugin loaded but switched off: another mod, "
+         "printmod.dll, took the print call. Remove or update printmod.dll."},
+        {"code it may not change",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kPlugin, kPlugins + L"\\halvdag.dll", true));
+             program.modules[2].record = RecordFound::kRead;
+             program.modules[2].second.start = kStartNotWritable;
+             return program;
+         },
+         RunningState::kStayedOff, true,
+         "  ! The plugin stayed off when it loaded: Windows did not let it change the\n"
+         "    game's code at the four calls.\n",
+         "The running game, game.exe, has the plugin loaded but switched off: Windows did not "
+         "let it change the game's code. Start the game without other mods and tools to find "
+         "the one that guards it."},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        const RunningFinding finding =
+            ReportRunningGame(Judged(c.program(), kPlugins), kTool, false, out);
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(static_cast<int>(finding.state), static_cast<int>(c.state));
+        EXPECT_EQ(finding.problem, c.problem);
+        EXPECT_EQ(finding.verdict, c.last);
         ExpectFitsTheConsole(out);
     }
 }
