@@ -114,9 +114,15 @@ PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wst
             ReadBytes(JoinPath(files.folder, files.dllName), kDllReadLimit);
         files.dllVersion = DllVersion(dll.data(), dll.size());
     }
-    if (files.installed && SamePath(files.folder, gameFolder) && !files.dllName.empty()) {
+    // A copy where the loader does not look: beside the game's program, or in one plugin
+    // folder with no other plugin while the other holds them. The game's own folder always
+    // holds DLLs of the game's, so it tells nothing of where a loader looks.
+    const bool besideProgram = SamePath(files.folder, gameFolder);
+    if (files.installed && !files.dllName.empty() &&
+        (besideProgram || !HoldsOtherPlugins(files.folder))) {
         for (const std::wstring& place : places) {
-            if (!SamePath(place, gameFolder) && HoldsOtherPlugins(place)) {
+            if (!SamePath(place, gameFolder) && !SamePath(place, files.folder) &&
+                HoldsOtherPlugins(place)) {
                 files.loaderFolder = place;
                 break;
             }

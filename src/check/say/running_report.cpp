@@ -47,8 +47,8 @@ std::string Printable(const char* text, size_t size)
     return shown;
 }
 
-// How long ago, as a player reads it: "0.2 s", "35 s", "4 min", "3 h".
-std::string Ago(uint32_t milliseconds)
+// A while, as a player reads it: "0.2 s", "35 s", "4 min", "3 h".
+std::string Duration(uint32_t milliseconds)
 {
     if (milliseconds < 10000)
         return Format("%u.%u s", milliseconds / 1000, milliseconds % 1000 / 100);
@@ -57,6 +57,11 @@ std::string Ago(uint32_t milliseconds)
     if (milliseconds < 120 * 60000)
         return Format("%u min", milliseconds / 60000);
     return Format("%u h", milliseconds / 3600000);
+}
+
+std::string Ago(uint32_t milliseconds)
+{
+    return milliseconds < 100 ? "just now" : Duration(milliseconds) + " ago";
 }
 
 std::string KeyName(const uint8_t (&key)[2])
@@ -376,12 +381,14 @@ std::string ClockLine(const Frames& frames)
         return "The clock's text reads " + text + look + ", but the clock has not been drawn.";
     if (frames.printed)
         return "The clock reads " + text + " now" + look + ", " + LabelsOf(record) + " (drawn " +
-               Ago(frames.drawnAgo) + " ago).";
+               Ago(frames.drawnAgo) + ").";
     if (frames.formatted)
-        return "The plugin writes the clock's text, " + text + " now, but has not drawn the clock "
-               "for " + Ago(frames.drawnAgo) + ".";
-    return "The clock was last drawn " + Ago(frames.drawnAgo) + " ago and read " + text + look +
-           ", " + LabelsOf(record) + ": the game is paused or in a menu.";
+        return "The plugin writes the clock's text, " + text +
+               " now, but has not drawn the clock "
+               "for " +
+               Duration(frames.drawnAgo) + ".";
+    return "The clock was last drawn " + Ago(frames.drawnAgo) + " and read " + text + look + ", " +
+           LabelsOf(record) + ": the game is paused or in a menu.";
 }
 
 // The last line's end for a copy that is on: what the clock is.
@@ -490,7 +497,7 @@ RunningFinding ReportRunningGame(const RunningGame& game, const std::string& too
     std::string heading = Utf8(program.modules.front().path);
     if (game.twice)
         heading +=
-            Format(" (process %lu, started %s ago)", program.id, Ago(program.age * 1000).c_str());
+            Format(" (process %lu, started %s)", program.id, Ago(program.age * 1000).c_str());
     AppendWrapped(out, "Running now: ", "  ", heading);
     const Calls calls = ReadCalls(program);
     const std::string running = "The running game, " + game.name;
@@ -538,7 +545,7 @@ RunningFinding ReportRunningGame(const RunningGame& game, const std::string& too
         std::string read = Utf8(settings);
         if (recorded && copy.second.reads > 0)
             read += (copy.second.fileFound ? " (last read " : " (not there at its last read, ") +
-                    Ago(program.lookedAt - copy.second.lastReadTick) + " ago)";
+                    Ago(program.lookedAt - copy.second.lastReadTick) + ")";
         AppendWrapped(out, "  It reads: ", "    ", read);
     }
     // What clouds the copy, said after what it does; the first of it in the last line.

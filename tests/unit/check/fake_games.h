@@ -54,8 +54,9 @@ struct GameFile {
 inline std::string DllFile(uint16_t minor, bool plugin)
 {
     std::string bytes(0x200, '\0');
-    const uint8_t fixed[] = {0xBD, 0x04, 0xEF, 0xFE, 0x00, 0x00, 0x01, 0x00,
-                             static_cast<uint8_t>(minor), 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const uint8_t fixed[] = {
+        0xBD, 0x04, 0xEF, 0xFE, 0x00, 0x00, 0x01, 0x00, static_cast<uint8_t>(minor),
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00};
     memcpy(&bytes[0x40], fixed, sizeof fixed);
     std::string strings;
     for (const char c : std::string("OriginalFilename"))
@@ -78,7 +79,7 @@ inline void MapModule(fake::Process& process, uintptr_t base, bool recordSection
     headers[1] = 'Z';
     headers[0x3C] = 0x40;
     memcpy(&headers[0x40], "PE\0\0", 4);
-    headers[0x46] = recordSection ? 1 : 0;  // sections
+    headers[0x46] = recordSection ? 1 : 0;    // sections
     headers[0x54] = static_cast<char>(0xE0);  // optional header size
     if (recordSection) {
         const size_t section = 0x40 + 24 + 0xE0;

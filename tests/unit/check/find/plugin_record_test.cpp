@@ -56,8 +56,7 @@ TEST(PluginRecordReader, FindsTheRecordByItsSection)
         {"headers that cannot be read", [](fake::Process& p) { p.memory.erase(kBase); },
          RecordFound::kUnreadable},
         {"a record that cannot be read",
-         [](fake::Process& p) { p.memory.erase(kBase + kRecordOffset); },
-         RecordFound::kUnreadable},
+         [](fake::Process& p) { p.memory.erase(kBase + kRecordOffset); }, RecordFound::kUnreadable},
     };
     for (const Case& c : cases) {
         fake::Process process;

@@ -32,7 +32,8 @@ TEST_F(RunningGamesTest, ReadsEveryFileAndKnowsWindowsOwnAndThePlugin)
     const std::wstring system[] = {
         L"C:\\Windows\\SysWOW64\\kernel32.dll",
         L"C:\\WINDOWS\\SYSWOW64\\USER32.dll",
-        L"c:\\windows\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df\\comctl32.dll",
+        L"c:\\windows\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df\\comctl32."
+        L"dll",
         L"C:\\Windows\\system32\\ntdll.dll",
     };
     for (int i = 0; i < 120; ++i)

@@ -317,9 +317,11 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
          "The running game, game.exe, has the plugin on: your clock is 12-hour"},
         // The file asks for a 24-hour clock, and that is what is drawn and said.
         {"24-hour", [] { return Recorded(Drew("14:05", 40, 0, true, kHours24, 0), 30); },
-         RunningState::kOn, false, "  The clock reads 14:05 now, without labels (drawn 0.2 s ago).\n",
+         RunningState::kOn, false,
+         "  The clock reads 14:05 now, without labels (drawn 0.2 s ago).\n",
          "The running game, game.exe, has the plugin on: your clock is 24-hour"},
-        {"both hours", [] { return Recorded(Drew("14 (2)", 40, 0, true, kHours12 | kHours24), 30); },
+        {"both hours",
+         [] { return Recorded(Drew("14 (2)", 40, 0, true, kHours12 | kHours24), 30); },
          RunningState::kOn, false, "with the AM and PM labels",
          "The running game, game.exe, has the plugin on: your clock is \"14 (2)\""},
         {"switched",
@@ -374,7 +376,8 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
              program.modules[2].second = program.modules[2].first;
              return program;
          },
-         RunningState::kOn, false, "whether it passes it on to the plugin shows only while the game",
+         RunningState::kOn, false,
+         "whether it passes it on to the plugin shows only while the game",
          "The running game, game.exe, has the plugin on: your clock is 12-hour"},
         {"two copies, told apart by their folders",
          [] {
