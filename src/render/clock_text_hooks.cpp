@@ -1,10 +1,27 @@
 #include "render/clock_text_hooks.h"
 
+#include <windows.h>
+
 #include "render/clock_state.h"
 #include "settings/clock_format.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
+#include "settings/time_source.h"
+
+namespace {
+
+// The computer's local time, as Windows' own clock shows it: its time zone and daylight saving
+// as the system has them. Out of line, so that a frame on the game's time needs no room for it.
+[[gnu::noinline]] void ReadComputerTime(int32_t& hours, int32_t& minutes)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    hours = now.wHour;
+    minutes = now.wMinute;
+}
+
+}  // namespace
 
 int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int32_t minutes)
 {
@@ -14,10 +31,16 @@ int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int
     // that a press changes the text and the labels of the same frame.
     if (EnsureSettingsReady())
         PollSwitchKey();
+    // The time the look on screen shows: the game's, as it passed it, or the computer's, asked
+    // for on this frame only then. The half of the day, for the labels and for t and tt, is
+    // that time's.
+    const bool switched = settingsState.switched;
+    const TimeSource shown = switched ? settings.switchTime : settings.time;
+    if (shown == TimeSource::kComputer)
+        ReadComputerTime(hours, minutes);
     clockState.isPm = hours >= 12;
-    return WriteClockText(settingsState.switched ? settings.switchFormat : settings.clockFormat,
-                          hours, minutes, clockState.isPm ? settings.pmText : settings.amText,
-                          buffer);
+    return WriteClockText(switched ? settings.switchFormat : settings.clockFormat, hours, minutes,
+                          clockState.isPm ? settings.pmText : settings.amText, buffer);
 }
 
 void CaptureScale(float x, float y)
