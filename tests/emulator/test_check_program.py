@@ -620,6 +620,15 @@ def test_started_from_inside_the_zip(check_exe, dll, tmp_path):
                  ["[Clock] Format             'hh:mm          hh:mm (default)\n",
                   "! a quote is never closed (write \\' for a quote itself): hh:mm is used\n"],
                  1, id="unterminated quote"),
+    pytest.param(b"[Clock]\r\nTime=pc ; the real time\r\nFormat=h:mm tt\r\n",
+                 ["[Clock] Time               pc              PC\n",
+                  "[Clock] Format             h:mm tt         h:mm tt\n"
+                  "    at 00:05/09:05/12:30/23:59 on your computer's clock: 12:05 AM, 9:05 AM,\n"
+                  "      12:30 PM, 11:59 PM\n"], 0, id="on the computer's clock"),
+    pytest.param(b"[Clock]\r\nTime=Computer\r\n",
+                 ["[Clock] Time               Computer        Game (default)\n",
+                  "! neither Game nor PC: Game is used instead. Write PC for the time on your\n"],
+                 1, id="Time neither Game nor PC"),
 ])
 def test_the_clock_format_and_what_it_shows(check_exe, dll, tmp_path, settings, says, status):
     code, output, _ = run_check(check_exe, tmp_path, {**plugin_in("scripts", dll, settings),
