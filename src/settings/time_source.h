@@ -3,7 +3,6 @@
 // same table, so that a player meets one spelling everywhere.
 #pragma once
 
-#include <stddef.h>
 #include <stdint.h>
 
 #include "settings/clock_format.h"
