@@ -11,10 +11,11 @@ measures, and a legend under the picture says which style each text was printed 
     cp package/halvdag.ini ~/halvdag-mine.ini     # then change it as you like
     make render-clock ARGS="--ini ~/halvdag-mine.ini --time 14:05"
 
-writes build/clock.svg; -o names another file. --set "[AMPM] Labels=1" changes one key of the
-file for this picture (as often as needed), and --switched draws the clock as it looks after a
-press of [Plugin] SwitchKey. (Or, once make has installed what it needs,
-/usr/bin/python3 tools/render_clock.py ...)
+writes build/clock.svg; -o names another file. --time is the time the clock shows, whichever
+the file says it shows: the game's, or the computer's ([Clock] Time=PC). --set "[AMPM]
+Labels=1" changes one key of the file for this picture (as often as needed), and --switched
+draws the clock as it looks after a press of [Plugin] SwitchKey. (Or, once make has installed
+what it needs, /usr/bin/python3 tools/render_clock.py ...)
 """
 
 import argparse
@@ -132,6 +133,8 @@ def frame_calls(dll, data, hours, minutes, scale, colour, switch_key=None, wine=
             file.write(data)
         game = Game()
         game.windows.wine = wine
+        # The time shown, whichever the file says the clock shows: the game's or the computer's.
+        game.windows.local_time = game.windows.local_time.replace(hour=hours, minute=minutes)
         game.windows.mounts[SCRIPTS] = folder
         game.load_plugin(dll, SCRIPTS + "\\halvdag.dll")
         keys = (switch_key[1],) if switch_key else ()
@@ -274,7 +277,7 @@ def parse_options(arguments):
                         help="the plugin DLL to load (built by make)")
     parser.add_argument("--ini", help="settings file to use; none means the built-in defaults")
     parser.add_argument("--time", type=clock_time, default="14:05",
-                        help="the game's time, 24-hour HH:MM")
+                        help="the time shown, 24-hour HH:MM")
     parser.add_argument("--scale", type=float, default=1.0, help="the game's clock scale")
     parser.add_argument("--colour", type=clock_colour, default="255,255,255,255",
                         help="the game's clock colour, R,G,B or R,G,B,A (for [AMPM] ColourMode)")

@@ -1,6 +1,7 @@
 #include "render/clock_text_hooks.h"
 
 #include <string.h>
+#include <windows.h>
 
 #include "record/plugin_record.h"
 #include "render/clock_state.h"
@@ -8,6 +9,21 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
+#include "settings/time_source.h"
+
+namespace {
+
+// The computer's local time, as Windows' own clock shows it: its time zone and daylight saving
+// as the system has them. Out of line, so that a frame on the game's time needs no room for it.
+[[gnu::noinline]] void ReadComputerTime(int32_t& hours, int32_t& minutes)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    hours = now.wHour;
+    minutes = now.wMinute;
+}
+
+}  // namespace
 
 int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int32_t minutes)
 {
@@ -17,8 +33,14 @@ int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int
     // that a press changes the text and the labels of the same frame.
     if (EnsureSettingsReady())
         PollSwitchKey();
-    clockState.isPm = hours >= 12;
+    // The time the look on screen shows: the game's, as it passed it, or the computer's, asked
+    // for on this frame only then. The half of the day, for the labels and for t and tt, is
+    // that time's.
     const bool switched = settingsState.switched;
+    const TimeSource shown = switched ? settings.switchTime : settings.time;
+    if (shown == TimeSource::kComputer)
+        ReadComputerTime(hours, minutes);
+    clockState.isPm = hours >= 12;
     const ClockFormat& format = switched ? settings.switchFormat : settings.clockFormat;
     const int32_t length = WriteClockText(
         format, hours, minutes, clockState.isPm ? settings.pmText : settings.amText, buffer);
@@ -30,6 +52,7 @@ int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int
     pluginRecord.afternoon = clockState.isPm;
     pluginRecord.switched = switched;
     pluginRecord.hours = format.hours;
+    pluginRecord.computerTime = shown == TimeSource::kComputer;
     EndRecordUpdate();
     return length;
 }

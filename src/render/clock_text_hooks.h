@@ -7,8 +7,9 @@
 #include "game/host.h"
 
 // Writes the time in 12-hour form (12 for noon and midnight) in the player's format, loading
-// the settings first if this is the first clock, and remembers the half of the day. The game's
-// own format is ignored.
+// the settings first if this is the first clock, and remembers the half of the day. The time is
+// the game's `hours` and `minutes`, or the computer's own when the look shown asks for it
+// ([Clock] Time, or SwitchTime once switched). The game's own format is ignored.
 int32_t FormatClockText(char* buffer, const char* format, int32_t hours, int32_t minutes);
 
 // Remember the game's clock scale and colour on the way through to the game.

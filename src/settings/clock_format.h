@@ -15,6 +15,7 @@ enum class TextProblem : uint8_t {
     kOpenQuote,     // a quote that is never closed
     kNotAKey,       // a key name the plugin does not know
     kSeconds,       // a format asking for seconds, which the game's clock does not have
+    kUnknownWord,   // neither of the words [Clock] Time takes
 };
 
 constexpr size_t kFormatMaxLength = 15;

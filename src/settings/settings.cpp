@@ -68,6 +68,12 @@ const TextSettingRow kTextSettingRows[kTextSettingCount] = {
          return CompileClockFormat(text, target.switchFormat);
      },
      FormatValueLength},
+    {L"Clock", L"Time", NameTimeSource(TimeSource::kGame), kValueTextSize - 1,
+     [](const wchar_t* text, Settings& target) { return ReadTimeSource(text, target.time); },
+     ValueLength},
+    {L"Clock", L"SwitchTime", NameTimeSource(TimeSource::kGame), kValueTextSize - 1,
+     [](const wchar_t* text, Settings& target) { return ReadTimeSource(text, target.switchTime); },
+     ValueLength},
     {L"AMPM", L"AMText", L"AM", kLabelTextMaxLength,
      [](const wchar_t* text, Settings& target) { return ReadLabelText(text, target.amText); },
      ValueLength},

@@ -6,6 +6,7 @@
 
 #include "settings/clock_format.h"
 #include "settings/key_name.h"
+#include "settings/time_source.h"
 
 // Distances are in game screen units at scale 1 and grow with the clock's scale at draw time.
 struct Settings {
@@ -31,6 +32,8 @@ struct Settings {
     LabelText pmText = {"PM"};                    // [AMPM] PMText
     HotKey reloadKey = {0x78, 0};  // [Plugin] ReloadKey: F9 (VK_F9) unless the file names another
     HotKey switchKey;              // [Plugin] SwitchKey: none unless the file names one
+    TimeSource time = TimeSource::kGame;        // [Clock] Time: the game's time or the computer's
+    TimeSource switchTime = TimeSource::kGame;  // [Clock] SwitchTime: the same, for SwitchFormat
 };
 
 extern Settings settings;
@@ -65,7 +68,7 @@ struct TextSettingRow {
     size_t (*valueLength)(const wchar_t* text);
 };
 
-constexpr int kTextSettingCount = 6;
+constexpr int kTextSettingCount = 8;
 extern const TextSettingRow kTextSettingRows[kTextSettingCount];
 
 // A value's text as the profile read returns it: at most 63 characters and a terminator.

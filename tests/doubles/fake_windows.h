@@ -1,5 +1,5 @@
 // Controls for the Windows doubles: the memory the plugin may read and patch, its module and
-// file name, the settings file's values and the F9 key.
+// file name, the settings file's values, the keys and the clocks.
 #pragma once
 
 #include <windows.h>
@@ -62,6 +62,10 @@ extern int attributeQueries;
 
 // The clock GetTickCount reads, in milliseconds.
 extern DWORD tickCount;
+
+// The computer's local time GetLocalTime gives, and how often it has been asked for.
+extern SYSTEMTIME localTime;
+extern int localTimeReads;
 
 // Keys by virtual-key code: down now, or only pressed and released since the last query
 // (Windows then sets the low bit alone).

@@ -10,6 +10,7 @@
 
 typedef int BOOL;
 typedef uint32_t DWORD;
+typedef uint16_t WORD;
 typedef short SHORT;
 typedef size_t SIZE_T;
 typedef void* HANDLE;
@@ -95,6 +96,19 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, ch
 
 BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS level, void* information);
 DWORD GetTickCount();
+
+typedef struct _SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME;
+
+void GetLocalTime(SYSTEMTIME* time);
 
 SHORT GetAsyncKeyState(int key);
 

@@ -22,6 +22,8 @@ int profileWrites = 0;
 std::function<void()> duringNextProfileRead;
 int attributeQueries = 0;
 DWORD tickCount = 0;
+SYSTEMTIME localTime;
+int localTimeReads = 0;
 std::set<int> keysDown;
 std::set<int> keysPressedSinceLastQuery;
 int keyQueries = 0;
@@ -224,6 +226,10 @@ void Reset()
     fileStamps.clear();
     attributeQueries = 0;
     tickCount = 0;
+    // A Thursday morning, with hours and minutes of its own, so that a clock showing the
+    // game's time cannot pass for one showing this.
+    localTime = {2026, 12, 4, 17, 7, 41, 30, 250};
+    localTimeReads = 0;
     keysDown.clear();
     keysPressedSinceLastQuery.clear();
     keyQueries = 0;
@@ -403,6 +409,12 @@ BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS, void* inform
 DWORD GetTickCount()
 {
     return tickCount;
+}
+
+void GetLocalTime(SYSTEMTIME* time)
+{
+    ++localTimeReads;
+    *time = localTime;
 }
 
 SHORT GetAsyncKeyState(int key)

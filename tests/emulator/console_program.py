@@ -512,11 +512,13 @@ class ConsoleCalls:
 
 
 def _prepare(exe_path, windows_exe_path, mounts, arguments, from_explorer, current_folder, wine,
-             terminal=False, running=()):
+             terminal=False, running=(), local_time=None):
     process = Process(heap_size=0x10000000)  # game files are read whole
     windows = windows_api.install(process)
     windows.mounts.update(mounts)
     windows.wine = wine
+    if local_time is not None:
+        windows.local_time = local_time
     calls = ConsoleCalls(process, windows, [windows_exe_path, *arguments], from_explorer,
                          current_folder or windows_exe_path.rpartition("\\")[0], TEMP_FOLDER,
                          terminal, running)
@@ -533,13 +535,15 @@ def _start(process, program):
 
 
 def run(exe_path, windows_exe_path, mounts, arguments=(), from_explorer=False,
-        current_folder=None, wine=False, terminal=False, running=()):
+        current_folder=None, wine=False, terminal=False, running=(), local_time=None):
     """Runs the program once with `arguments`, started from `current_folder` (its own folder,
     as Explorer starts it, unless given) under Windows or Wine (from a Unix terminal with
-    `terminal`), beside the emulated processes `running`; returns (exit status, standard output
-    as text, whether it waited for Enter)."""
+    `terminal`), beside the emulated processes `running`, with the computer's clock at
+    `local_time` if given; returns (exit status, standard output as text, whether it waited for
+    Enter)."""
     process, calls, program = _prepare(exe_path, windows_exe_path, mounts, arguments,
-                                       from_explorer, current_folder, wine, terminal, running)
+                                       from_explorer, current_folder, wine, terminal, running,
+                                       local_time)
     try:
         _start(process, program)
     except ProcessExit as finished:

@@ -5,10 +5,11 @@ Usage: /usr/bin/python3 tests/emulator/frame_cost.py [path/to/halvdag.dll]
 Loads the DLL into the emulated game, lets the first frames load the settings, then counts for
 one frame with the reload key up, 16 ms after the one before (a game at 60 frames a second):
 instructions executed inside the DLL's image, calls into the game's text routines, heap
-allocations, settings file opens, looks at the settings file's time and size, and key-state
-queries. ReloadOnSave is at its default, so twice a second a frame also looks whether the file
-was saved: that frame is counted too. Each key the player sets is one query a frame. Exits 1 if
-a target is missed.
+allocations, settings file opens, looks at the settings file's time and size, key-state
+queries and reads of the computer's clock. ReloadOnSave is at its default, so twice a second a
+frame also looks whether the file was saved: that frame is counted too. Each key the player
+sets is one query a frame; a frame that shows the computer's time reads its clock once, and
+any other frame not at all. Exits 1 if a target is missed.
 """
 
 import os
@@ -24,13 +25,19 @@ SCRIPTS = "C:\\Games\\Game\\scripts"
 
 F10 = 0x79
 SWITCH_KEY = "[Plugin]\nSwitchKey=F10\n"
-# (name, settings, instructions at most, key queries, keys pressed once before measuring)
+ON_PC = "[Clock]\nSwitchTime=PC\n"
+# (name, settings, instructions at most, key queries, reads of the computer's clock, keys
+# pressed once before measuring)
 CASES = [
-    ("outline mode 0", "[AMPM]\nOutlineMode=0\nOutline=1\n", 500, 1, ()),
-    ("outline mode 2, outline 3", "[AMPM]\nOutlineMode=2\nOutline=3\n", 900, 1, ()),
-    ("h:mm tt, one label", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=1\n", 500, 1, ()),
-    ("outline mode 0, SwitchKey set", "[AMPM]\nOutlineMode=0\n" + SWITCH_KEY, 500, 2, ()),
-    ("switched to HH:mm", SWITCH_KEY, 500, 2, (F10,)),
+    ("outline mode 0", "[AMPM]\nOutlineMode=0\nOutline=1\n", 500, 1, 0, ()),
+    ("outline mode 2, outline 3", "[AMPM]\nOutlineMode=2\nOutline=3\n", 900, 1, 0, ()),
+    ("h:mm tt, one label", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=1\n", 500, 1, 0, ()),
+    ("outline mode 0, SwitchKey set", "[AMPM]\nOutlineMode=0\n" + SWITCH_KEY, 500, 2, 0, ()),
+    ("switched to HH:mm", SWITCH_KEY, 500, 2, 0, (F10,)),
+    ("outline mode 0, Time=PC", "[AMPM]\nOutlineMode=0\n[Clock]\nTime=PC\n", 500, 1, 1, ()),
+    ("outline mode 0, SwitchKey set, SwitchTime=PC", "[AMPM]\nOutlineMode=0\n" + SWITCH_KEY + ON_PC,
+     500, 2, 0, ()),
+    ("switched to HH:mm, SwitchTime=PC", SWITCH_KEY + ON_PC, 500, 2, 1, (F10,)),
 ]
 
 
@@ -59,19 +66,22 @@ def measure(dll_path, ini_text, pressed=()):
 def main():
     dll_path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "dist", "halvdag.dll")
     missed = []
-    print(f"{'one frame':46} {'instructions':>12} {'host calls':>10} {'allocations':>11} "
-          f"{'file opens':>10} {'looks':>5} {'key queries':>11}")
-    for name, ini_text, instruction_budget, key_queries, pressed in CASES:
+    print(f"{'one frame':60} {'instructions':>12} {'host calls':>10} {'allocations':>11} "
+          f"{'file opens':>10} {'looks':>5} {'key queries':>11} {'time reads':>10}")
+    for name, ini_text, instruction_budget, key_queries, time_reads, pressed in CASES:
         steady, looking = measure(dll_path, ini_text, pressed)
         for label, cost, looks in ((name, steady, 0), (name + ", looks at file", looking, 1)):
-            print(f"{label:46} {cost['instructions in DLL']:>12} {cost['host calls']:>10} "
+            print(f"{label:60} {cost['instructions in DLL']:>12} {cost['host calls']:>10} "
                   f"{cost['heap allocations']:>11} {cost['file opens']:>10} "
-                  f"{cost['attribute queries']:>5} {cost['key queries']:>11}")
+                  f"{cost['attribute queries']:>5} {cost['key queries']:>11} "
+                  f"{cost['local time reads']:>10}")
             if cost["instructions in DLL"] > instruction_budget:
                 missed.append(f"{label}: over {instruction_budget} instructions")
             if (cost["heap allocations"] or cost["file opens"]
-                    or cost["key queries"] != key_queries or cost["attribute queries"] != looks):
-                missed.append(f"{label}: allocations, file opens, looks or key queries off target")
+                    or cost["key queries"] != key_queries or cost["attribute queries"] != looks
+                    or cost["local time reads"] != time_reads):
+                missed.append(f"{label}: allocations, file opens, looks, key queries or reads of "
+                              "the computer's clock off target")
     for line in missed:
         print("MISSED:", line)
     return 1 if missed else 0

@@ -580,7 +580,8 @@ def after(keys, key, new):
     # Keys the file sets where it sets them, then the others as the shipped file has them.
     pytest.param(b"[Plugin]\r\nReloadOnSave=1\r\n[Clock]\r\nFormat=hh:mm\r\nMoveRight=0\r\n",
                  ["[Plugin] ReloadOnSave", "[Plugin] ReloadKey", "[Plugin] SwitchKey",
-                  "[Clock] Format", "[Clock] MoveRight", "[Clock] SwitchFormat",
+                  "[Clock] Format", "[Clock] MoveRight", "[Clock] Time", "[Clock] SwitchFormat",
+                  "[Clock] SwitchTime",
                   *[key for key in shipped_order() if key.startswith("[AMPM]")]],
                  id="another order"),
 ])
@@ -610,7 +611,7 @@ def test_started_from_inside_the_zip(check_exe, dll, tmp_path):
 @pytest.mark.parametrize("settings, says, status", [
     pytest.param(b"[Clock]\r\nFormat=h:mm tt\r\n[AMPM]\r\nPMText=p.m.\r\n",
                  ["[Clock] Format             h:mm tt         h:mm tt\n"
-                  "    at 00:00/09:05/12:30/23:59: 12:00 AM, 9:05 AM, 12:30 p.m., 11:59 p.m.\n",
+                  "    at 00:05/09:05/12:30/23:59: 12:05 AM, 9:05 AM, 12:30 p.m., 11:59 p.m.\n",
                   "[AMPM] PMText              p.m.            p.m.\n"], 0, id="h:mm tt"),
     pytest.param(b"[Clock]\r\nFormat=hh:mm 'o''clock'\r\n",
                  ["[Clock] Format             hh:mm 'o''cl... hh:mm (default)\n",
@@ -619,6 +620,15 @@ def test_started_from_inside_the_zip(check_exe, dll, tmp_path):
                  ["[Clock] Format             'hh:mm          hh:mm (default)\n",
                   "! a quote is never closed (write \\' for a quote itself): hh:mm is used\n"],
                  1, id="unterminated quote"),
+    pytest.param(b"[Clock]\r\nTime=pc ; the real time\r\nFormat=h:mm tt\r\n",
+                 ["[Clock] Time               pc              PC\n",
+                  "[Clock] Format             h:mm tt         h:mm tt\n"
+                  "    at 00:05/09:05/12:30/23:59 on your computer's clock: 12:05 AM, 9:05 AM,\n"
+                  "      12:30 PM, 11:59 PM\n"], 0, id="on the computer's clock"),
+    pytest.param(b"[Clock]\r\nTime=Computer\r\n",
+                 ["[Clock] Time               Computer        Game (default)\n",
+                  "! neither Game nor PC: Game is used instead. Write PC for the time on your\n"],
+                 1, id="Time neither Game nor PC"),
 ])
 def test_the_clock_format_and_what_it_shows(check_exe, dll, tmp_path, settings, says, status):
     code, output, _ = run_check(check_exe, tmp_path, {**plugin_in("scripts", dll, settings),

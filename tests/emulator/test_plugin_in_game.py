@@ -11,7 +11,7 @@ from win32 import DLL_PROCESS_DETACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, Load
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
 F9, F10, SHIFT, CTRL, ALT = 0x78, 0x79, 0x10, 0x11, 0x12
-READS_PER_LOAD = 22  # every number key (16) and every text key (6)
+READS_PER_LOAD = 24  # every number key (16) and every text key (8)
 
 
 @pytest.fixture
@@ -238,6 +238,37 @@ def test_the_clock_as_players_write_it(dll_path, folder, ini, layout, times, col
     for hours, minutes in times:
         assert game.frame(hours, minutes, (1.0, 1.0), colour) == \
             frame_calls(layout, hours, minutes, (1.0, 1.0), colour, (600.0, 40.0))
+
+
+# (the game's time, the computer's time) of each frame: each crosses a minute and noon while the
+# other stands still.
+GAME_AND_COMPUTER_TIMES = [
+    ((11, 59), (11, 58)),
+    ((12, 0), (11, 58)),  # the game's noon
+    ((12, 0), (11, 59)),  # the computer's minute
+    ((12, 1), (11, 59)),  # the game's minute
+    ((12, 1), (12, 0)),   # the computer's noon
+    ((0, 0), (12, 0)),    # the game's midnight
+]
+
+
+@pytest.mark.parametrize("ini, layout", [
+    pytest.param("[Clock]\nTime=PC\n", Layout(), id="Time=PC"),
+    pytest.param("[Clock]\nTime=pc ; the real time\nFormat=h:mm tt\n",
+                 Layout(format="h:mm tt", labels=0), id="Time=pc, h:mm tt"),
+])
+def test_the_clock_follows_the_computers_time(dll_path, folder, ini, layout):
+    # The minute and the half of the day, in the labels and in tt, change when the computer's
+    # clock crosses them, never when the game's does; its clock is read once a frame.
+    write_ini(folder, ini)
+    game = start(dll_path, folder)
+    for (hours, minutes), (pc_hours, pc_minutes) in GAME_AND_COMPUTER_TIMES:
+        game.windows.local_time = game.windows.local_time.replace(hour=pc_hours, minute=pc_minutes)
+        game.process.counters["local time reads"] = 0
+        assert game.frame(hours, minutes) == frame_calls(
+            layout, pc_hours, pc_minutes, (1.0, 1.0), (255,) * 4, (600.0, 40.0)), \
+            (hours, minutes, pc_hours, pc_minutes)
+        assert game.process.counters["local time reads"] == 1
 
 
 def test_f9_reloads_once_per_press(dll_path, folder):

@@ -135,6 +135,12 @@ def test_each_label_font_style_is_drawn_as_the_legend_says(dll_path, tmp_path):
                  id="--switched"),
     pytest.param("[Clock]\nSwitchFormat=H:mm 'h'\n[Plugin]\nReloadKey=Ctrl+F24\n", ["--switched"],
                  {"14:05 h": "rgb(255,255,255)"}, id="--switched, with the reload key on F24"),
+    # --time is the time shown, the computer's too: the same picture whichever the clock shows.
+    pytest.param("[Clock]\nTime=PC\nFormat=h:mm tt\n", ["--time", "09:05"],
+                 {"9:05 AM": "rgb(255,255,255)"}, id="Time=PC"),
+    pytest.param("[Clock]\nSwitchTime=PC\nSwitchFormat=h:mm tt\n",
+                 ["--time", "21:30", "--switched"], {"9:30 PM": "rgb(255,255,255)"},
+                 id="--switched to SwitchTime=PC"),
     # Spaces around the numbers change nothing.
     pytest.param("[AMPM]\nColourMode=1\n", ["--colour", "250, 210 ,40 "],
                  {"02:05": "rgb(250,210,40)", "PM": "rgb(250,210,40)", "AM": "rgb(68,57,10)"},

@@ -32,10 +32,11 @@ KEYS = {
 # Left out, so that it follows the format: the shipped file names it only in a comment.
 FOLLOWS_THE_FORMAT = ("AMPM", "Labels")
 # The keys that hold text, with the field they set; and the keys that do not change the
-# picture, with their defaults.
+# picture of a frame the game gives its time to, with their defaults.
 TEXT_KEYS = {("Clock", "Format"): "format", ("AMPM", "AMText"): "am_text",
              ("AMPM", "PMText"): "pm_text"}
-PLUGIN_KEYS = {("Clock", "SwitchFormat"): "HH:mm", ("Plugin", "ReloadKey"): "F9",
+PLUGIN_KEYS = {("Clock", "Time"): "Game", ("Clock", "SwitchFormat"): "HH:mm",
+               ("Clock", "SwitchTime"): "Game", ("Plugin", "ReloadKey"): "F9",
                ("Plugin", "ReloadOnSave"): "1", ("Plugin", "SwitchKey"): "None"}
 
 

@@ -120,7 +120,7 @@ class Process:
         self.error = None
         self.api_log = []  # (name, args) of every Windows call
         self.counters = {"heap allocations": 0, "file opens": 0, "attribute queries": 0,
-                         "key queries": 0}
+                         "key queries": 0, "local time reads": 0}
 
         self.map(STACK_TOP - STACK_SIZE, STACK_SIZE, PAGE_READWRITE)
         self.heap_size = heap_size  # allocations are never reused: room for one run

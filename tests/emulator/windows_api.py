@@ -4,6 +4,7 @@ Calls that must never happen in a healthy run (abort, printing an error) stop th
 with their name instead of pretending to work.
 """
 
+import datetime
 import os
 import re
 import struct
@@ -69,6 +70,10 @@ class WindowsCalls:
         # The millisecond clock GetTickCount reads. It moves only when a test moves it, so that
         # what happens between frames is the test's choice.
         self.tick_count = 0x10000
+        # The computer's local time GetLocalTime gives, as Windows' own clock shows it. Like the
+        # tick count it moves only when a test sets it, and its hours and minutes are none a
+        # test gives the game, so that a clock on the wrong time shows.
+        self.local_time = datetime.datetime(2026, 12, 17, 7, 41, 30)
         # Keys pressed and released since the last query: Windows reports them with the low
         # bit alone, once.
         self.keys_pressed_since_query = set()
@@ -115,6 +120,7 @@ class WindowsCalls:
             ("kernel32.dll!TlsGetValue", 1, lambda index: 0),
             ("kernel32.dll!Sleep", 1, self.sleep),
             ("kernel32.dll!GetTickCount", 0, lambda: self.tick_count & 0xFFFFFFFF),
+            ("kernel32.dll!GetLocalTime", 1, self.get_local_time),
             ("kernel32.dll!GetFileAttributesExW", 3, self.get_file_attributes_ex_w),
             ("user32.dll!GetAsyncKeyState", 1, self.get_async_key_state),
             ("kernel32.dll!ExitProcess", 1, fail("ExitProcess")),
@@ -340,6 +346,15 @@ class WindowsCalls:
 
     def sleep(self, milliseconds):
         self.tick_count += milliseconds  # time passes at once
+        return 0
+
+    def get_local_time(self, system_time):
+        """SYSTEMTIME: year, month, day of the week (0 for Sunday), day, hour, minute, second,
+        milliseconds, each 16 bits."""
+        self.p.counters["local time reads"] += 1
+        t = self.local_time
+        self.p.write(system_time, struct.pack("<8H", t.year, t.month, (t.weekday() + 1) % 7, t.day,
+                                              t.hour, t.minute, t.second, t.microsecond // 1000))
         return 0
 
     def get_async_key_state(self, key):

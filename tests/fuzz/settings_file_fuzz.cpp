@@ -65,6 +65,11 @@ bool IsKnownKey(const HotKey& key)
            (k != 0 || key.modifiers == 0);
 }
 
+bool IsTimeSource(TimeSource source)
+{
+    return source == TimeSource::kGame || source == TimeSource::kComputer;
+}
+
 // Whether the bytes could name the Labels key anywhere, in any case and either encoding: if
 // not, the plugin cannot have read it.
 bool MayNameLabels(const std::string& file)
@@ -118,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(IsLabelText(settings.pmText), "not a label text", L"AMPM", L"PMText");
         Check(IsKnownKey(settings.reloadKey), "not a key", L"Plugin", L"ReloadKey");
         Check(IsKnownKey(settings.switchKey), "not a key", L"Plugin", L"SwitchKey");
+        Check(IsTimeSource(settings.time), "neither time", L"Clock", L"Time");
+        Check(IsTimeSource(settings.switchTime), "neither time", L"Clock", L"SwitchTime");
 
         // One clock with these settings, as the game draws it; then one with the switch key
         // down, which switches unless it is no key or a press of the reload key too.
@@ -126,7 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 HoldKey(settings.switchKey);
             CaptureScale(1.0f, 1.0f);
             char buffer[kClockBufferSize];
+            fake::localTimeReads = 0;
             FormatClockText(buffer, "%02d:%02d", 14, 5);
+            // The computer's clock is asked once on a frame that shows its time, and only then.
+            const TimeSource shown = settingsState.switched ? settings.switchTime : settings.time;
+            Check(fake::localTimeReads == (shown == TimeSource::kComputer ? 1 : 0),
+                  "the computer's clock read on a frame that does not show it, or twice", L"Clock",
+                  settingsState.switched ? L"SwitchTime" : L"Time");
             CaptureColor({250, 210, 40, 200});
             DrawClockHook(600.0f, 40.0f, buffer);
         }

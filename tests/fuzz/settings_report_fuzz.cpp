@@ -188,7 +188,8 @@ bool Same(const Settings& a, const Settings& b)
     return strcmp(a.clockFormat.steps, b.clockFormat.steps) == 0 &&
            strcmp(a.switchFormat.steps, b.switchFormat.steps) == 0 &&
            strcmp(a.amText.text, b.amText.text) == 0 && strcmp(a.pmText.text, b.pmText.text) == 0 &&
-           sameKey(a.reloadKey, b.reloadKey) && sameKey(a.switchKey, b.switchKey);
+           sameKey(a.reloadKey, b.reloadKey) && sameKey(a.switchKey, b.switchKey) &&
+           a.time == b.time && a.switchTime == b.switchTime;
 }
 
 // The problems the report marks with "!": each line that starts a problem, the lines it runs
@@ -287,8 +288,8 @@ bool ShowsALetterAsWritten(const std::string& format)
 }
 
 // The problems a file read as written still has, one for each key the tool advises on however
-// many notes it gets: a format's letters, AM or PM shown twice, and a second look no key
-// switches to.
+// many notes it gets: a format's letters, AM or PM shown twice, and a second look, or its time,
+// that no key switches to.
 int AdvisedAgainst(const Settings& used, const std::vector<std::string>& texts)
 {
     bool format = false, switchFormat = false;
@@ -302,7 +303,8 @@ int AdvisedAgainst(const Settings& used, const std::vector<std::string>& texts)
     switchFormat |=
         used.switchKey.virtualKey == 0 && strcmp(used.switchFormat.steps, gamesOwn.steps) != 0;
     const bool labels = ShowsHalf(used.clockFormat.steps) && used.labels > 0;
-    return format + switchFormat + labels;
+    const bool switchTime = used.switchKey.virtualKey == 0 && used.switchTime != TimeSource::kGame;
+    return format + switchFormat + labels + switchTime;
 }
 
 std::string Shown(const std::string& file)

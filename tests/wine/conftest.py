@@ -41,11 +41,13 @@ class Host:
         self.runner = runner
         self.plugin_folders = plugin_folders
 
-    def run(self, *commands):
+    def run(self, *commands, utc_offset=None):
+        """The host's output; with `utc_offset`, in hours, the computer is in that time zone."""
         if self.runner == "wine":
-            run = host_runner.run_under_wine(list(commands), host_runner.PREFIX)
+            run = host_runner.run_under_wine(list(commands), host_runner.PREFIX,
+                                             utc_offset=utc_offset)
         else:
-            run = host_runner.run_in_emulator(list(commands), self.plugin_folders)
+            run = host_runner.run_in_emulator(list(commands), self.plugin_folders, utc_offset)
         assert not run.violations, run.violations
         return run
 

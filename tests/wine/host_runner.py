@@ -6,6 +6,7 @@ root; in the emulated process a folder is mounted at the same Z: path.
 """
 
 import contextlib
+import datetime
 import os
 import struct
 import subprocess
@@ -61,6 +62,7 @@ class Run:
         self.loads, self.frees, self.codes, self.protections = [], [], [], []
         self.violations = [line for line in self.lines if line.startswith("violation")]
         self.benches = []
+        self.local_times = []  # what GetLocalTime gave the host, at each localtime command
         calls = None
         for line in self.lines:
             word, _, rest = line.partition(" ")
@@ -82,6 +84,8 @@ class Run:
                 self.protections.append(rest)
             elif word == "bench":
                 self.benches.append(float(rest.split()[1]))
+            elif word == "localtime":
+                self.local_times.append(datetime.datetime.strptime(rest, "%Y-%m-%d %H:%M:%S"))
         assert self.lines and self.lines[-1] == "done", text
 
 
@@ -104,26 +108,45 @@ def wine_environment(prefix):
     return env
 
 
-def run_under_wine(commands, prefix, timeout=120):
+def posix_time_zone(utc_offset):
+    """TZ for a zone `utc_offset` hours ahead of UTC, without daylight saving. POSIX counts the
+    hours the other way: "HDG-3" is three hours ahead."""
+    return f"HDG{-utc_offset:+d}"
+
+
+def local_time_in(utc_offset):
+    """The time now in a zone `utc_offset` hours ahead of UTC, as a clock there shows it."""
+    now = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(hours=utc_offset)
+    return now.replace(tzinfo=None, microsecond=0)
+
+
+def run_under_wine(commands, prefix, timeout=120, utc_offset=None):
+    """The host under Wine; `utc_offset`, in hours, sets the time zone of its process, which
+    Wine's local time follows."""
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False, encoding="utf-8") as file:
         file.write("\n".join(commands) + "\n")
+    env = wine_environment(prefix)
+    if utc_offset is not None:
+        env["TZ"] = posix_time_zone(utc_offset)
     try:
         result = subprocess.run(["wine", HOST, windows_path(file.name)], capture_output=True,
-                                env=wine_environment(prefix), timeout=timeout)
+                                env=env, timeout=timeout)
     finally:
         os.unlink(file.name)
     return Run(result.stdout.decode("utf-8", "replace").replace("\r\n", "\n"))
 
 
-def run_in_emulator(commands, folders):
-    """The same host in the emulated process; `folders` are the host folders it may see."""
+def run_in_emulator(commands, folders, utc_offset=None):
+    """The same host in the emulated process; `folders` are the host folders it may see, and
+    with `utc_offset` the computer's clock shows the time now in that zone."""
     with tempfile.TemporaryDirectory() as work:
         command_file = os.path.join(work, "commands.txt")
         with open(command_file, "w", encoding="utf-8") as file:
             file.write("\n".join(commands) + "\n")
         mounts = {windows_path(folder): folder for folder in [work, os.path.dirname(HOST), *folders]}
+        local_time = None if utc_offset is None else local_time_in(utc_offset)
         _, output, _ = console_program.run(HOST, windows_path(HOST), mounts,
-                                           [windows_path(command_file)])
+                                           [windows_path(command_file)], local_time=local_time)
     return Run(output)
 
 

@@ -2,6 +2,7 @@
 loader, msvcrt, profile reader and CPU (and in the emulated process, which runs the same host
 and commands). Whole draws are compared with the expected-frame model bit for bit."""
 
+import datetime
 import os
 import struct
 import time
@@ -9,7 +10,7 @@ import time
 import pefile
 import pytest
 
-from host_runner import CLOCK_BUFFER, SITES, draw_command, windows_path
+from host_runner import CLOCK_BUFFER, SITES, draw_command, local_time_in, windows_path
 
 from reference import Layout, frame_calls  # tests/emulator, on the path through host_runner
 from test_plugin_in_game import (EVERY_KEY, EVERY_KEY_LAYOUT, NUMBER_FORMS, NUMBER_FORMS_LAYOUT,
@@ -216,6 +217,51 @@ def test_switch_key_through_real_presses(host, plugins, switch_key, steps, clock
                 if step == "copy" else step for step in steps]
     run = host.run(load(folder), draw_command(14, 5), *commands)
     assert clocks_drawn(run) == clocks
+
+
+def offset_for(local_hour):
+    """The time zone, in hours ahead of UTC (-12 to 11), whose clock is now in `local_hour`:
+    wherever and whenever the test runs, one zone before noon and one after."""
+    return (local_hour - datetime.datetime.now(datetime.timezone.utc).hour + 12) % 24 - 12
+
+
+def clock_now(run, utc_offset, started):
+    """The computer's time as Windows gave it to the host, before and after its draws; checked
+    against the zone's own clock, so that the zone is known to have taken."""
+    before, after = run.local_times
+    assert started - datetime.timedelta(seconds=2) <= before <= after <= \
+        local_time_in(utc_offset), (started, run.local_times)
+    return before, after
+
+
+@pytest.mark.parametrize("local_hour", [9, 15], ids=["before noon", "after noon"])
+def test_the_clock_shows_the_computers_local_time(host, plugins, local_hour):
+    # The game says 3:07 at night; the computer, in a zone set for the host's process alone,
+    # says otherwise, and the clock and its labels follow it.
+    folder = plugins[0](ini="[Clock]\nTime=PC\n")
+    offset = offset_for(local_hour)
+    started = local_time_in(offset)
+    run = host.run(load(folder), "localtime", draw_command(3, 7), "localtime", utc_offset=offset)
+    before, after = clock_now(run, offset, started)
+    assert (before.hour < 12) == (local_hour < 12), before
+    # Drawn between the two reads: the time of one of them, to the minute.
+    assert run.draws[0][0] in [expected(Layout(), t.hour, t.minute) for t in (before, after)]
+
+
+def test_switch_key_between_the_games_time_and_the_computers(host, plugins):
+    ini = "[Plugin]\nSwitchKey=F10\n[Clock]\nFormat=h:mm\nSwitchTime=PC\nSwitchFormat=h:mm tt\n"
+    folder = plugins[0](ini=ini)
+    offset = offset_for(9)  # the computer's morning against the game's afternoon
+    started = local_time_in(offset)
+    run = host.run(load(folder), "localtime", draw_command(14, 5),
+                   f"key down {F10}", draw_command(14, 5), f"key up {F10}", draw_command(14, 5),
+                   f"key down {F10}", draw_command(14, 5), f"key up {F10}", "localtime",
+                   utc_offset=offset)
+    computers = {(f"{t.hour % 12 or 12}:{t.minute:02d} " + ("PM" if t.hour >= 12 else "AM"), 0, 0)
+                 for t in clock_now(run, offset, started)}
+    game, pressed, released, back = clocks_drawn(run)
+    assert game == back == ("2:05", 0, 2)
+    assert pressed in computers and released in computers, (pressed, released, computers)
 
 
 def test_saved_file_shows_without_a_key_press(host, plugins):

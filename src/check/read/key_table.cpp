@@ -16,6 +16,7 @@
 #include "check/say/report_text.h"
 #include "settings/parse_number.h"
 #include "settings/settings.h"
+#include "settings/time_source.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ constexpr struct {
 } kShippedOrder[] = {
     {L"Clock", L"MoveRight"},
     {L"Clock", L"Format"},
+    {L"Clock", L"Time"},
     {L"Clock", L"SwitchFormat"},
+    {L"Clock", L"SwitchTime"},
     {L"AMPM", L"Size"},
     {L"AMPM", L"ActiveSizeIncrease"},
     {L"AMPM", L"MoveRight"},
@@ -173,6 +176,10 @@ std::string UsedText(const TextSettingRow& row, const Settings& used, const wcha
         return KeyName(used.reloadKey);
     if (IsTextRow(row, L"Plugin", L"SwitchKey"))
         return KeyName(used.switchKey);
+    if (IsTextRow(row, L"Clock", L"Time"))
+        return Utf8(NameTimeSource(used.time));
+    if (IsTextRow(row, L"Clock", L"SwitchTime"))
+        return Utf8(NameTimeSource(used.switchTime));
     return Utf8(usable ? text : row.defaultText);
 }
 
@@ -195,19 +202,25 @@ std::string TextNote(const TextSettingRow& row, TextProblem problem, const wchar
             return "not a key the plugin knows: " + defaultText +
                    " is used. Write F1 to F24, A to Z or 0 to 9, after Ctrl+, Shift+ or Alt+ if "
                    "you like (Ctrl+F9), or None for no key";
+        case TextProblem::kUnknownWord:
+            return "neither " + Utf8(kTimeSourceWords[0].word) + " nor " +
+                   Utf8(kTimeSourceWords[1].word) + instead + ". Write " +
+                   Utf8(NameTimeSource(TimeSource::kComputer)) + " for the time on your computer";
         default:
             return "";
     }
 }
 
 // The clock at four times of day, as the plugin writes it with this format: one line, or more
-// only when the texts are long, broken between times and never inside one.
-std::string FormatPreview(const ClockFormat& format, const Settings& used)
+// only when the texts are long, broken between times and never inside one. A look on the
+// computer's time says so, as those are times of the computer's clock, not of the game's.
+std::string FormatPreview(const ClockFormat& format, const Settings& used, TimeSource source)
 {
     struct Time {
         int32_t hours, minutes;
-    } const times[] = {{0, 0}, {9, 5}, {12, 30}, {23, 59}};
-    std::string preview, line = "    at 00:00/09:05/12:30/23:59:";
+    } const times[] = {{0, 5}, {9, 5}, {12, 30}, {23, 59}};
+    std::string preview, line = "    at 00:05/09:05/12:30/23:59";
+    line += source == TimeSource::kComputer ? " on your computer's clock:" : ":";
     for (const Time& time : times) {
         char text[kClockBufferSize];
         WriteClockText(format, time.hours, time.minutes,
@@ -290,10 +303,16 @@ void AddNotesAcrossKeys(std::vector<KeyLine>& table, const std::vector<IniLine>&
 
     KeyLine* switchFormat = Find(table, "[Clock] SwitchFormat");
     if (used.switchKey.virtualKey != 0)
-        switchFormat->details += FormatPreview(used.switchFormat, used);
+        switchFormat->details += FormatPreview(used.switchFormat, used, used.switchTime);
     else if (strcmp(used.switchFormat.steps, GamesOwnFormat().steps) != 0)
         switchFormat->notes.push_back(
             "only shown after a press of [Plugin] SwitchKey, which is not set: set it too "
+            "(SwitchKey=F10)");
+
+    KeyLine* switchTime = Find(table, "[Clock] SwitchTime");
+    if (used.switchKey.virtualKey == 0 && used.switchTime != TimeSource::kGame)
+        switchTime->notes.push_back(
+            "only used after a press of [Plugin] SwitchKey, which is not set: set it too "
             "(SwitchKey=F10)");
 }
 
@@ -307,7 +326,7 @@ std::vector<KeyLine> ReadKeyTable(const wchar_t* path, const std::vector<IniLine
     Settings used;
     for (const TextSettingRow& row : kTextSettingRows)
         texts.push_back(TextKey(path, lines, row, used));
-    Find(texts, "[Clock] Format")->details += FormatPreview(used.clockFormat, used);
+    Find(texts, "[Clock] Format")->details += FormatPreview(used.clockFormat, used, used.time);
     for (const SettingRow& row : kSettingRows)
         table.push_back(NumberKey(path, lines, row, used));
     table.insert(table.end(), texts.begin(), texts.end());

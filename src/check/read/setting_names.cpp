@@ -22,7 +22,9 @@ struct Purpose {
 constexpr Purpose kPurposes[] = {
     {L"Clock", L"MoveRight", "moves the clock"},
     {L"Clock", L"Format", "sets how the clock reads"},
+    {L"Clock", L"Time", "picks the game's time or your computer's"},
     {L"Clock", L"SwitchFormat", "sets how the clock reads after the switch key"},
+    {L"Clock", L"SwitchTime", "picks the time shown after the switch key"},
     {L"AMPM", L"Size", "sets the labels' size"},
     {L"AMPM", L"ActiveSizeIncrease", "makes the current label larger"},
     {L"AMPM", L"MoveRight", "moves the labels"},

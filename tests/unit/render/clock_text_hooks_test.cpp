@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "fake_windows.h"
 #include "host_double.h"
 #include "render/clock_state.h"
+#include "settings/settings.h"
 #include "settings/settings_state.h"
 
 namespace {
@@ -49,6 +52,56 @@ TEST_F(ClockTextHooks, IgnoresTheGamesFormat)
         char buffer[32];
         FormatClockText(buffer, format, 14, 5);
         EXPECT_STREQ(buffer, "02:05") << format;
+    }
+}
+
+TEST_F(ClockTextHooks, ShowsTheComputersTimeOnlyWhenTheFileAsksForIt)
+{
+    // The game passes 14:05 each time; the computer's clock says otherwise.
+    const std::wstring ini = L"C:\\Games\\Game\\scripts\\halvdag.ini";
+    struct Case {
+        const wchar_t* time;    // [Clock] Time, or null when not written
+        const wchar_t* format;  // [Clock] Format, or null when not written
+        WORD hour, minute;      // on the computer's clock
+        const char* text;
+        bool isPm;
+        int reads;  // of the computer's clock, in one frame
+    } const cases[] = {
+        {nullptr, nullptr, 9, 41, "02:05", true, 0},
+        {L"Game", nullptr, 9, 41, "02:05", true, 0},
+        {L"PC", nullptr, 9, 41, "09:41", false, 1},
+        {L"pc ; the real time", nullptr, 23, 59, "11:59", true, 1},
+        // The half of the day, in the labels and in t and tt, is the computer's.
+        {L"PC", L"h:mm tt", 0, 0, "12:00 AM", false, 1},
+        {L"PC", L"h:mm tt", 11, 59, "11:59 AM", false, 1},
+        {L"PC", L"h:mm tt", 12, 0, "12:00 PM", true, 1},
+        {L"PC", L"HH:mm t", 0, 5, "00:05 A", false, 1},
+        // Neither word: the game's time, as by default.
+        {L"Computer", L"h:mm tt", 9, 41, "2:05 PM", true, 0},
+        {L"P C", nullptr, 9, 41, "02:05", true, 0},
+    };
+    for (const Case& c : cases) {
+        fake::Reset();
+        fake::moduleFileName = L"C:\\Games\\Game\\scripts\\halvdag.dll";
+        settings = Settings{};
+        settingsState = SettingsState{};
+        if (c.time)
+            fake::SetProfileValue(ini, L"Clock", L"Time", c.time);
+        if (c.format)
+            fake::SetProfileValue(ini, L"Clock", L"Format", c.format);
+        fake::localTime.wHour = c.hour;
+        fake::localTime.wMinute = c.minute;
+        char buffer[32];
+        FormatClockText(buffer, "%02d:%02d", 14, 5);  // the first frame also reads the file
+        clockState.isPm = !c.isPm;
+        fake::localTimeReads = 0;
+        FormatClockText(buffer, "%02d:%02d", 14, 5);
+        const std::wstring time = c.time ? c.time : L"(not set)";
+        const std::string what = std::string(time.begin(), time.end()) + " at " +
+                                 std::to_string(c.hour) + ":" + std::to_string(c.minute);
+        EXPECT_STREQ(buffer, c.text) << what;
+        EXPECT_EQ(clockState.isPm, c.isPm) << what;
+        EXPECT_EQ(fake::localTimeReads, c.reads) << what;
     }
 }
 

@@ -34,7 +34,9 @@ std::string Describe(const Settings& s)
          << " colourMode=" << s.colourMode << " reloadOnSave=" << s.reloadOnSave
          << " reloadKey=" << int{s.reloadKey.virtualKey} << "+" << int{s.reloadKey.modifiers}
          << " switchKey=" << int{s.switchKey.virtualKey} << "+" << int{s.switchKey.modifiers}
-         << " amText=" << s.amText.text << " pmText=" << s.pmText.text;
+         << " amText=" << s.amText.text << " pmText=" << s.pmText.text
+         << " time=" << static_cast<int>(s.time)
+         << " switchTime=" << static_cast<int>(s.switchTime);
     for (const ClockFormat* format : {&s.clockFormat, &s.switchFormat}) {
         text << (format == &s.clockFormat ? " clockFormat=" : " switchFormat=");
         for (const char* step = format->steps; *step != kStepEnd; ++step)
@@ -141,6 +143,22 @@ TEST_F(SettingsFile, ParsesClampsAndTruncatesEachValue)
              s.switchKey = {0x79, kModifierShift};
          }},
         {L"Plugin", L"SwitchKey", L"F99", [](Settings&) {}},
+        // Which time each look shows: one of two words, in any case; anything else is the
+        // game's time.
+        {L"Clock", L"Time", L"PC", [](Settings& s) { s.time = TimeSource::kComputer; }},
+        {L"Clock", L"Time", L"pC", [](Settings& s) { s.time = TimeSource::kComputer; }},
+        {L"Clock", L"Time", L"GAME", [](Settings&) {}},
+        {L"Clock", L"Time", L"PC ; the real time",
+         [](Settings& s) { s.time = TimeSource::kComputer; }},
+        {L"Clock", L"Time", L"'PC' ; quoted", [](Settings& s) { s.time = TimeSource::kComputer; }},
+        {L"Clock", L"Time", L"PC;no space", [](Settings&) {}},
+        {L"Clock", L"Time", L"Computer", [](Settings&) {}},
+        {L"Clock", L"Time", L"PCs", [](Settings&) {}},
+        {L"Clock", L"Time", L"P", [](Settings&) {}},
+        {L"Clock", L"Time", L"", [](Settings&) {}},
+        {L"Clock", L"Time", L"P\u0421", [](Settings&) {}},  // a Cyrillic Es, not a C
+        {L"Clock", L"SwitchTime", L"pc", [](Settings& s) { s.switchTime = TimeSource::kComputer; }},
+        {L"Clock", L"SwitchTime", L"real", [](Settings&) {}},
         {L"AMPM", L"AMText", L"a.m.", [](Settings& s) { ReadLabelText(L"a.m.", s.amText); }},
         {L"AMPM", L"PMText", L"afternoon", [](Settings&) {}},
         {L"AMPM", L"PMText", L"\u00E9", [](Settings&) {}},
@@ -270,6 +288,8 @@ TEST_F(SettingsFile, ReloadReadsEachTextKeyAfresh)
         {L"AMPM", L"AMText", L"am", nullptr, [](Settings&) {}},
         {L"AMPM", L"PMText", L"pm", nullptr, [](Settings&) {}},
         {L"Plugin", L"ReloadKey", L"Ctrl+F10", nullptr, [](Settings&) {}},
+        {L"Clock", L"Time", L"PC", nullptr, [](Settings&) {}},
+        {L"Clock", L"SwitchTime", L"PC", L"Computer", [](Settings&) {}},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -94,6 +94,47 @@ TEST_F(SwitchKey, SecondLookIsTheFormatWrittenAndShowsTheHalfOnlyThroughIt)
     EXPECT_EQ(labels, 0);
 }
 
+TEST_F(SwitchKey, EachLookShowsTheTimeItNames)
+{
+    // The game says 14:05 on every frame; the computer's clock says 9:41 in the morning. Each
+    // look reads the computer's clock once on a frame that shows it, and never otherwise.
+    struct Case {
+        const wchar_t* time;
+        const wchar_t* switchTime;
+        const char* before;
+        const char* after;  // the press
+        int readsBefore, readsAfter;
+    } const cases[] = {
+        {L"Game", L"PC", "02:05", "9:41 AM", 0, 1},
+        {L"PC", L"Game", "09:41", "2:05 PM", 1, 0},
+        {L"PC", L"PC", "09:41", "9:41 AM", 1, 1},
+        {L"Game", L"Game", "02:05", "2:05 PM", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fake::localTime.wHour = 9;
+        fake::localTime.wMinute = 41;
+        fake::SetProfileValue(kIni, L"Plugin", L"SwitchKey", L"F10");
+        fake::SetProfileValue(kIni, L"Clock", L"SwitchFormat", L"h:mm tt");
+        fake::SetProfileValue(kIni, L"Clock", L"Time", c.time);
+        fake::SetProfileValue(kIni, L"Clock", L"SwitchTime", c.switchTime);
+        const std::wstring times = std::wstring(c.time) + L" / " + c.switchTime;
+        const std::string what(times.begin(), times.end());
+        int labels = 0;
+        Frame({}, labels);  // reads the file
+        fake::localTimeReads = 0;
+        EXPECT_EQ(Frame({}, labels), c.before) << what;
+        EXPECT_EQ(fake::localTimeReads, c.readsBefore) << what;
+        EXPECT_EQ(labels, 2) << what;
+        fake::localTimeReads = 0;
+        EXPECT_EQ(Frame({kF10}, labels), c.after) << what;
+        EXPECT_EQ(fake::localTimeReads, c.readsAfter) << what;
+        EXPECT_EQ(labels, 0) << what;
+        Frame({}, labels);
+        EXPECT_EQ(Frame({kF10}, labels), c.before) << what;
+    }
+}
+
 TEST_F(SwitchKey, AKeyThatIsAlsoTheReloadKeyOnlyReloads)
 {
     struct Case {

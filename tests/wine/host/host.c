@@ -18,6 +18,8 @@
  *                                and Y as the hexadecimal bits of 32-bit floats)
  *     key down|up [VK]           a key through SendInput: VK in hexadecimal, F9 if none
  *     wait MS                    Sleep, for time to pass between draws
+ *     localtime                  GetLocalTime, the computer's clock as Windows gives it to a
+ *                                program, the plugin included
  *     code                       the clock routine's bytes and the code pages' protections
  *     locale NAME                setlocale(LC_ALL, NAME), as another plugin might
  *     copy FROM TO               CopyFileW, to edit a settings file between two draws
@@ -337,6 +339,11 @@ static void Run(char* line)
         Key(down, key ? (WORD)key : VK_F9);
     } else if (strncmp(line, "wait ", 5) == 0) {
         Sleep((DWORD)Whole(&rest, 10));
+    } else if (strcmp(line, "localtime") == 0) {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        Say("localtime %04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+            now.wMinute, now.wSecond);
     } else if (strcmp(line, "code") == 0) {
         Code();
     } else if (strncmp(line, "copy ", 5) == 0) {

@@ -168,24 +168,24 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // The clock's format, with what it gives at four times of day, and the label texts.
         {{L"Clock", L"Format", L"h:mm tt"},
          "[Clock] Format             h:mm tt         h:mm tt\n"
-         "    at 00:00/09:05/12:30/23:59: 12:00 AM, 9:05 AM, 12:30 PM, 11:59 PM\n",
+         "    at 00:05/09:05/12:30/23:59: 12:05 AM, 9:05 AM, 12:30 PM, 11:59 PM\n",
          nullptr},
         // Texts too long for one line break between two times, never inside one.
         {{L"Clock", L"Format", L"'at' h:mm tt"},
-         "at 12:00 AM, at 9:05 AM, at 12:30 PM,\n"
+         "at 12:05 AM, at 9:05 AM, at 12:30 PM,\n"
          "      at 11:59 PM\n",
          nullptr},
         // A preview of exactly 79 columns fits its line; one of 80 breaks before its last time.
         {{L"Clock", L"Format", L"'abcdef'h:m"},
-         "\n    at 00:00/09:05/12:30/23:59: abcdef12:0, abcdef9:5, abcdef12:30, abcdef11:59\n",
+         "\n    at 00:05/09:05/12:30/23:59: abcdef12:5, abcdef9:5, abcdef12:30, abcdef11:59\n",
          nullptr},
         {{L"Clock", L"Format", L"'abcdefghi'm"},
-         "\n    at 00:00/09:05/12:30/23:59: abcdefghi0, abcdefghi5, abcdefghi30,\n"
+         "\n    at 00:05/09:05/12:30/23:59: abcdefghi5, abcdefghi5, abcdefghi30,\n"
          "      abcdefghi59\n",
          nullptr},
         {{L"Clock", L"Format", L"hh:mm:ss 'o''clock'"},
          "hh:mm:ss 'o'... hh:mm (default)\n"
-         "    at 00:00/09:05/12:30/23:59: 12:00, 09:05, 12:30, 11:59\n",
+         "    at 00:05/09:05/12:30/23:59: 12:05, 09:05, 12:30, 11:59\n",
          "longer than 15 characters: hh:mm is used instead"},
         {{L"Clock", L"Format", L"'hh:mm"},
          "'hh:mm          hh:mm (default)\n",
@@ -198,11 +198,11 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // Formats as other clocks write them: Windows' 24-hour hour, C's strftime codes.
         {{L"Clock", L"Format", L"HH:mm"},
          "HH:mm           HH:mm\n"
-         "    at 00:00/09:05/12:30/23:59: 00:00, 09:05, 12:30, 23:59\n",
+         "    at 00:05/09:05/12:30/23:59: 00:05, 09:05, 12:30, 23:59\n",
          nullptr},
         {{L"Clock", L"Format", L"%I:%M %p"},
          "%I:%M %p        %I:%M %p\n"
-         "    at 00:00/09:05/12:30/23:59: 12:00 AM, 09:05 AM, 12:30 PM, 11:59 PM\n",
+         "    at 00:05/09:05/12:30/23:59: 12:05 AM, 09:05 AM, 12:30 PM, 11:59 PM\n",
          nullptr},
         {{L"Clock", L"Format", L"h:mm:ss"},
          "h:mm:ss         hh:mm (default)\n",
@@ -213,7 +213,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // Letters that show as written though another clock would read them.
         {{L"Clock", L"Format", L"hh:mm AM/PM"},
          "hh:mm AM/PM     hh:mm AM/PM\n"
-         "    at 00:00/09:05/12:30/23:59: 12:00 AM/PM, 09:05 AM/PM, 12:30 AM/PM,\n",
+         "    at 00:05/09:05/12:30/23:59: 12:05 AM/PM, 09:05 AM/PM, 12:30 AM/PM,\n",
          "AM/PM shows as written: write tt for AM or PM"},
         {{L"Clock", L"Format", L"h:mm am/pm"}, "", "am/pm shows as written: write tt for AM or PM"},
         {{L"Clock", L"Format", L"at h:mm"}, "", "put text in quotes: 'at'"},
@@ -227,7 +227,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // A note after the value, as after a number: the table shows what the plugin reads.
         {{L"Clock", L"Format", L"h:mm ; short"},
          "h:mm            h:mm\n"
-         "    at 00:00/09:05/12:30/23:59: 12:00, 9:05, 12:30, 11:59\n",
+         "    at 00:05/09:05/12:30/23:59: 12:05, 9:05, 12:30, 11:59\n",
          nullptr},
         {{L"AMPM", L"AMText", L"am ; lower case"},
          "[AMPM] AMText              am              am\n",
@@ -247,6 +247,22 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"PMText", L"p.m."},
          "[AMPM] PMText              p.m.            p.m.\n",
          nullptr},
+        // Which time the clock shows: the word as the plugin names it, whatever its case.
+        {{L"Clock", L"Time", L"PC"}, "[Clock] Time               PC              PC\n", nullptr},
+        {{L"Clock", L"Time", L"pc ; the real time"}, "pc              PC\n", nullptr},
+        {{L"Clock", L"Time", L"game"}, "game            Game (default)\n", nullptr},
+        {{L"Clock", L"Time", L"Computer"},
+         "[Clock] Time               Computer        Game (default)\n",
+         "neither Game nor PC: Game is used instead. Write PC for the time on your\n"
+         "      computer"},
+        {{L"Clock", L"SwitchTime", L"real"},
+         "[Clock] SwitchTime         real            Game (default)\n",
+         "neither Game nor PC: Game is used instead."},
+        {{L"Clock", L"Tiem", L"PC"}, "not set", "line 2: [Clock] has no Tiem: did you mean Time?"},
+        {{L"AMPM", L"Time", L"PC"},
+         "not set",
+         "line 2: [AMPM] has no Time; [Clock] Time picks the game's time or your\n"
+         "    computer's"},
         {{L"AMPM", L"AMText", L"morning!"},
          "morning!        AM (default)\n",
          "longer than 7 characters: AM is used instead"},
@@ -306,13 +322,32 @@ TEST(SettingsReport, WhatOneKeyMeansForAnother)
         // The switch key and the look it switches to.
         {{{L"Plugin", L"SwitchKey", L"F10"}},
          "[Clock] SwitchFormat       not set         HH:mm (default)\n"
-         "    at 00:00/09:05/12:30/23:59: 00:00, 09:05, 12:30, 23:59\n",
+         "    at 00:05/09:05/12:30/23:59: 00:05, 09:05, 12:30, 23:59\n",
          0},
         {{{L"Clock", L"SwitchFormat", L"H:mm"}, {L"Plugin", L"SwitchKey", L"F10"}},
-         "    at 00:00/09:05/12:30/23:59: 0:00, 9:05, 12:30, 23:59\n",
+         "    at 00:05/09:05/12:30/23:59: 0:05, 9:05, 12:30, 23:59\n",
          0},
         {{{L"Clock", L"SwitchFormat", L"H:mm"}},
          "! only shown after a press of [Plugin] SwitchKey, which is not set: set it",
+         1},
+        // A look on the computer's time says so under its format; one on the game's does not.
+        {{{L"Clock", L"Time", L"PC"}},
+         "[Clock] Format             not set         hh:mm (default)\n"
+         "    at 00:05/09:05/12:30/23:59 on your computer's clock: 12:05, 09:05, 12:30,\n"
+         "      11:59\n",
+         0},
+        {{{L"Clock", L"Time", L"PC"}, {L"Plugin", L"SwitchKey", L"F10"}},
+         "[Clock] SwitchFormat       not set         HH:mm (default)\n"
+         "    at 00:05/09:05/12:30/23:59: 00:05, 09:05, 12:30, 23:59\n",
+         0},
+        {{{L"Clock", L"SwitchTime", L"PC"}, {L"Plugin", L"SwitchKey", L"F10"}},
+         "[Clock] SwitchFormat       not set         HH:mm (default)\n"
+         "    at 00:05/09:05/12:30/23:59 on your computer's clock: 00:05, 09:05, 12:30,\n"
+         "      23:59\n",
+         0},
+        {{{L"Clock", L"SwitchTime", L"PC"}},
+         "[Clock] SwitchTime         PC              PC\n"
+         "    ! only used after a press of [Plugin] SwitchKey, which is not set: set it",
          1},
         {{{L"Plugin", L"SwitchKey", L"F9"}},
          "[Plugin] SwitchKey         F9              None\n"
@@ -363,8 +398,10 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  [Clock] MoveRight          2,5             2\n"
               "    ! a comma ends the number: write 2.5\n"
               "  [Clock] Format             not set         hh:mm (default)\n"
-              "    at 00:00/09:05/12:30/23:59: 12:00, 09:05, 12:30, 11:59\n"
+              "    at 00:05/09:05/12:30/23:59: 12:05, 09:05, 12:30, 11:59\n"
+              "  [Clock] Time               not set         Game (default)\n"
               "  [Clock] SwitchFormat       not set         HH:mm (default)\n"
+              "  [Clock] SwitchTime         not set         Game (default)\n"
               "  [AMPM] Font                7               3\n"
               "    ! 7 is above the range 0 to 3: lowered to 3\n"
               "  [AMPM] Size                big             0.5 (default)\n"
