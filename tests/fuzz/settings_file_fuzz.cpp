@@ -116,9 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         Check(IsFormat(settings.clockFormat), "not a compiled format", L"Clock", L"Format");
         Check(IsFormat(settings.switchFormat), "not a compiled format", L"Clock", L"SwitchFormat");
-        Check(!ShowsHalf(settings.clockFormat.steps) || settings.labels == 0 || MayNameLabels(file),
-              "labels beside a clock showing AM or PM, though the file has no Labels", L"AMPM",
-              L"Labels");
+        const bool saysTheHalf =
+            ShowsHalf(settings.clockFormat.steps) || (settings.clockFormat.hours & kHours24) != 0;
+        Check(!saysTheHalf || settings.labels == 0 || MayNameLabels(file),
+              "labels beside a clock showing AM or PM or a 24-hour hour, though the file has no "
+              "Labels",
+              L"AMPM", L"Labels");
         Check(IsLabelText(settings.amText), "not a label text", L"AMPM", L"AMText");
         Check(IsLabelText(settings.pmText), "not a label text", L"AMPM", L"PMText");
         Check(IsKnownKey(settings.reloadKey), "not a key", L"Plugin", L"ReloadKey");

@@ -288,8 +288,8 @@ bool ShowsALetterAsWritten(const std::string& format)
 }
 
 // The problems a file read as written still has, one for each key the tool advises on however
-// many notes it gets: a format's letters, AM or PM shown twice, and a second look, or its time,
-// that no key switches to.
+// many notes it gets: a format's letters, AM or PM shown twice or beside a 24-hour clock, and a
+// second look, or its time, that no key switches to.
 int AdvisedAgainst(const Settings& used, const std::vector<std::string>& texts)
 {
     bool format = false, switchFormat = false;
@@ -302,7 +302,9 @@ int AdvisedAgainst(const Settings& used, const std::vector<std::string>& texts)
     const ClockFormat gamesOwn = GamesOwnFormat();
     switchFormat |=
         used.switchKey.virtualKey == 0 && strcmp(used.switchFormat.steps, gamesOwn.steps) != 0;
-    const bool labels = ShowsHalf(used.clockFormat.steps) && used.labels > 0;
+    const bool labels =
+        (ShowsHalf(used.clockFormat.steps) || (used.clockFormat.hours & kHours24) != 0) &&
+        used.labels > 0;
     const bool switchTime = used.switchKey.virtualKey == 0 && used.switchTime != TimeSource::kGame;
     return format + switchFormat + labels + switchTime;
 }

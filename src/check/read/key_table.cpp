@@ -287,11 +287,13 @@ void AddNotesAcrossKeys(std::vector<KeyLine>& table, const std::vector<IniLine>&
                         const Settings& used)
 {
     KeyLine* labels = Find(table, "[AMPM] Labels");
-    if (ShowsHalf(used.clockFormat.steps) && used.labels > 0 &&
-        ReadLine(lines, L"AMPM", L"Labels") != nullptr)
+    const bool labelsWritten = used.labels > 0 && ReadLine(lines, L"AMPM", L"Labels") != nullptr;
+    if (ShowsHalf(used.clockFormat.steps) && labelsWritten)
         labels->notes.push_back(
             "AM/PM shows twice, in the clock's Format and beside it: set "
             "Labels=0");
+    else if ((used.clockFormat.hours & kHours24) != 0 && labelsWritten)
+        labels->notes.push_back("a 24-hour Format needs no AM or PM beside it: set Labels=0");
 
     KeyLine* switchKey = Find(table, "[Plugin] SwitchKey");
     if (PressesOverlap(used.switchKey, used.reloadKey)) {

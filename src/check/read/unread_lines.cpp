@@ -35,27 +35,67 @@ std::string SectionsOf(const std::wstring& key)
     return found;
 }
 
+// "a", "a and b", "a, b and 3 more" of up to the first two.
+std::string Listed(const std::vector<std::string>& items)
+{
+    std::string text = items[0];
+    if (items.size() > 1)
+        text += " and " + items[1];
+    if (items.size() > 2)
+        text += " and " + std::to_string(items.size() - 2) + " more";
+    return text;
+}
+
+// The line the plugin reads `key` from in the section line `section`, or null.
+const IniLine* KeyIn(const std::vector<IniLine>& lines, size_t section, const std::wstring& key)
+{
+    for (size_t i = section + 1; i < lines.size() && lines[i].section == section; ++i) {
+        if (lines[i].kind == IniLine::kKey && lines[i].first == i &&
+            Lower(lines[i].name) == Lower(key))
+            return &lines[i];
+    }
+    return nullptr;
+}
+
 // A section the plugin reads, written again: the keys under it that belong there are all
 // ignored. Empty when none does; keys that do not belong are told apart, each with its reason.
+// Advice that, followed, leaves no problem behind: a key the first section lacks is moved
+// there; one it sets already is kept once, where the plugin reads it.
 std::string RepeatedSection(const std::vector<IniLine>& lines, size_t at)
 {
     const IniLine& header = lines[at];
-    std::string keys;
-    int count = 0;
+    std::vector<std::string> unread, moved, kept, there, deleted;
     for (size_t i = at + 1; i < lines.size() && lines[i].section == at; ++i) {
         if (lines[i].kind != IniLine::kKey || !IsKnownKey(header.name, lines[i].name))
             continue;
-        if (++count <= 2)
-            keys += (count == 1 ? "" : " and ") + Shown(lines[i].text);
+        unread.push_back(Shown(lines[i].text));
+        if (const IniLine* read = KeyIn(lines, header.section, lines[i].name)) {
+            kept.push_back(Shown(read->name));
+            there.push_back(std::to_string(read->number));
+            deleted.push_back(std::to_string(lines[i].number));
+        } else {
+            moved.push_back(Shown(lines[i].text));
+        }
     }
-    if (count == 0)
+    if (unread.empty())
         return "";
-    if (count > 2)
-        keys += " and " + std::to_string(count - 2) + " more";
     const IniLine& first = lines[header.section];
-    return LineNumber(header) + "[" + Shown(header.name) + "] again: the plugin reads only the [" +
-           Shown(first.name) + "] of line " + std::to_string(first.number) + ", so " + keys +
-           (count == 1 ? " is not read: move it there." : " are not read: move them there.");
+    std::string text = LineNumber(header) + "[" + Shown(header.name) +
+                       "] again: the plugin reads only the [" + Shown(first.name) + "] of line " +
+                       std::to_string(first.number) + ", so " + Listed(unread) +
+                       (unread.size() == 1 ? " is not read" : " are not read");
+    if (!moved.empty())
+        text += ": move " + (kept.empty() ? (moved.size() == 1 ? "it" : "them") : Listed(moved)) +
+                " there";
+    if (kept.size() == 1)
+        text += (moved.empty() ? ". Line " : "; line ") + there[0] + " sets " +
+                kept[0] + " there already: keep the value you want on line " + there[0] +
+                " and delete line " + deleted[0];
+    else if (!kept.empty())
+        text += (moved.empty() ? ". " : "; ") + Listed(kept) + " are set there already (lines " +
+                Listed(there) + "): keep the values you want there and delete lines " +
+                Listed(deleted);
+    return text + ".";
 }
 
 // The first section line of that name, or null when the file has none.

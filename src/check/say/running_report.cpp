@@ -376,7 +376,8 @@ std::string ClockLine(const Frames& frames)
                "Play a moment, then run this again.";
     const std::string text = Printable(record.clockText, sizeof record.clockText);
     const std::string look =
-        record.switched ? ", the look " + KeyName(record.switchKey) + " switched to" : "";
+        (record.computerTime ? std::string(", your computer's time") : "") +
+        (record.switched ? ", the look " + KeyName(record.switchKey) + " switched to" : "");
     if (record.clocksPrinted == 0)
         return "The clock's text reads " + text + look + ", but the clock has not been drawn.";
     if (frames.printed)
@@ -397,11 +398,12 @@ std::string ClockVerdict(const Frames& frames)
     const PluginRecord& record = frames.record;
     if (record.clocksPrinted == 0 && record.textsWritten == 0)
         return "; the clock shows once you play";
+    const std::string time = record.computerTime ? ", on your computer's time" : "";
     if (record.switched)
-        return ": your clock is " + HoursOf(record) + " now, the look " +
+        return ": your clock is " + HoursOf(record) + time + " now, the look " +
                KeyName(record.switchKey) + " switched to; " + KeyName(record.switchKey) +
                " switches back";
-    return ": your clock is " + HoursOf(record);
+    return ": your clock is " + HoursOf(record) + time;
 }
 
 // The notes on calls that go elsewhere while the plugin is on, from what its record counted

@@ -319,6 +319,13 @@ TEST(SettingsReport, WhatOneKeyMeansForAnother)
         {{{L"Clock", L"Format", L"h:mm"}, {L"AMPM", L"Labels", L"2"}},
          "[AMPM] Labels              2               2 (default)",
          0},
+        // A 24-hour hour says which half of the day it is: no labels, unless the file asks.
+        {{{L"Clock", L"Format", L"HH:mm"}},
+         "[AMPM] Labels              not set         0 (default)",
+         0},
+        {{{L"Clock", L"Format", L"%k.%M"}, {L"AMPM", L"Labels", L"1"}},
+         "! a 24-hour Format needs no AM or PM beside it: set Labels=0",
+         1},
         // The switch key and the look it switches to.
         {{{L"Plugin", L"SwitchKey", L"F10"}},
          "[Clock] SwitchFormat       not set         HH:mm (default)\n"
@@ -493,11 +500,19 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "Size=1.2\r\nRowSpacing=14\r\n",
          1,
          "  ! line 6: [AMPM] again: the plugin reads only the [AMPM] of line 1, so\n"
-         "    Size=1.2 and RowSpacing=14 are not read: move them there.\n"},
+         "    Size=1.2 and RowSpacing=14 are not read. Size and RowSpacing are set there\n"
+         "    already (lines 2 and 3): keep the values you want there and delete lines 7\n"
+         "    and 8.\n"},
+        {"a section written again with keys the first lacks",
+         "[AMPM]\r\nSize=0.5\r\n[Clock]\r\nMoveRight=1\r\n[AMPM]\r\nFont=2\r\nOutline=3\r\n", 1,
+         "  ! line 5: [AMPM] again: the plugin reads only the [AMPM] of line 1, so Font=2\n"
+         "    and Outline=3 are not read: move them there.\n"},
         {"a section written again, with more keys",
          "[AMPM]\nSize=0.5\n[ampm]\nSize=1\nFont=2\nOutline=3\nMoveDown=4\n", 1,
          "  ! line 3: [ampm] again: the plugin reads only the [AMPM] of line 1, so Size=1\n"
-         "    and Font=2 and 2 more are not read: move them there.\n"},
+         "    and Font=2 and 2 more are not read: move Font=2 and Outline=3 and 1 more\n"
+         "    there; line 2 sets Size there already: keep the value you want on line 2\n"
+         "    and delete line 4.\n"},
         // A key that does not belong in the section written again says so on its own.
         {"a section written again, with a key of another section",
          "[Clock]\nMoveRight=1\n[AMPM]\nFont=1\n[Clock]\nSize=1.2\n", 1,
@@ -598,7 +613,8 @@ TEST(SettingsReport, LinesAsTheProfileReaderEndsAndTrimsThem)
         {"a tab in a line", "[AMPM]\r\nsize\t=\t1\r\nSize=2\r\n", 1,
          "  ! line 3: Size again: the plugin reads only line 2 (size^I=^I1): delete one\n"},
         {"an escape in a line quoted in full", "[AMPM]\r\nSize=1\r\n[AMPM]\r\nSize=\x1B[2J\r\n", 1,
-         "    Size=^[[2J is not read: move it there.\n"},
+         "    Size=^[[2J is not read. Line 2 sets Size there already: keep the value you\n"
+         "    want on line 2 and delete line 4.\n"},
     };
     for (const Case& c : cases) {
         int problems = -1;

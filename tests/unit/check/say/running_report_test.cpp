@@ -336,6 +336,19 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
          "  0.2 s ago).\n",
          "The running game, game.exe, has the plugin on: your clock is 24-hour now, the look "
          "F10 switched to; F10 switches back"},
+        {"the computer's time on the switch key",
+         [] {
+             PluginRecord record = Drew("11:42 PM", 40, 0, true, kHours12, 0);
+             record.switched = 1;
+             record.computerTime = 1;
+             record.switchKey[0] = 0x79;
+             return Recorded(record, 30);
+         },
+         RunningState::kOn, false,
+         "  The clock reads 11:42 PM now, your computer's time, the look F10 switched to,\n"
+         "  without labels (drawn 0.2 s ago).\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour, on your "
+         "computer's time now, the look F10 switched to; F10 switches back"},
         {"paused", [] { return Recorded(Drew("02:05", 40, 0), 0, 35000); }, RunningState::kOn,
          false,
          "  The clock was last drawn 35 s ago and read 02:05, with the AM and PM labels:\n"
