@@ -22,7 +22,7 @@ all:
 	@cmake --build --preset dll
 
 test: all fuzz-targets
-	@cmake --build --preset dll --target wine-host wine-other-plugin wine-print-mod
+	@cmake --build --preset dll --target wine-host wine-other-plugin wine-print-mod wine-print-keeper wine-record-reader
 	@test -f build/native/CMakeCache.txt || cmake --preset native
 	@cmake --build --preset native -j 2
 	@/usr/bin/python3 tests/run_all.py $(LAYERS)

@@ -40,6 +40,10 @@ ERROR_PARTIAL_COPY = 299
 PROCESS_QUERY_LIMITED_INFORMATION = 0x1000
 PROCESS_VM_READ = 0x10
 OWN_PROCESS_ID = 0x1F4
+# The stand-in game's clock routine, at the game's own address.
+CLOCK_ROUTINE = 0x58EB00
+# Now, as Windows' system time gives it (100 ns since 1601): a programs' start is before it.
+SYSTEM_TIME = 134_100_000_000_000_000
 CONSOLE_WINDOW = 0x10030
 
 
@@ -57,14 +61,15 @@ class ConsoleCalls:
     """The calls a console program's C runtime and halvdag-check make, beyond the plugin's."""
 
     def __init__(self, process, windows, argv, from_explorer, current_folder, temp_folder,
-                 terminal=False, running=()):
+                 terminal=False, running=(), own_id=OWN_PROCESS_ID):
         self.p, self.windows = process, windows
+        self.own_id = own_id
         self.argv = argv
         self.from_explorer = from_explorer
         # Under Wine, started from a Unix terminal: a console of its own with a hidden window.
         self.terminal = terminal
         # The other programs running, by process id.
-        self.running = {OWN_PROCESS_ID + 4 * (index + 1): other
+        self.running = {getattr(other, "pid", OWN_PROCESS_ID + 4 * (index + 1)): other
                         for index, other in enumerate(running)}
         self.current_folder = current_folder
         self.temp_folder = temp_folder
@@ -101,7 +106,7 @@ class ConsoleCalls:
             ("kernel32.dll!GetConsoleWindow", 0, lambda: CONSOLE_WINDOW),
             ("user32.dll!IsWindowVisible", 1,
              lambda window: int(window == CONSOLE_WINDOW and not self.terminal)),
-            ("kernel32.dll!GetCurrentProcessId", 0, lambda: OWN_PROCESS_ID),
+            ("kernel32.dll!GetCurrentProcessId", 0, lambda: self.own_id),
             ("kernel32.dll!GetSystemWindowsDirectoryW", 2,
              lambda buffer, size: self._write_path(WINDOWS_FOLDER, size, buffer)),
             ("kernel32.dll!K32EnumProcesses", 3, self.enum_processes),
@@ -110,6 +115,10 @@ class ConsoleCalls:
             ("kernel32.dll!K32GetModuleInformation", 4, self.get_module_information),
             ("kernel32.dll!K32GetModuleFileNameExW", 4, self.get_module_file_name_ex),
             ("kernel32.dll!ReadProcessMemory", 5, self.read_process_memory),
+            ("kernel32.dll!GetProcessTimes", 5, self.get_process_times),
+            ("kernel32.dll!Sleep", 1, self.sleep),
+            ("kernel32.dll!GetSystemTimeAsFileTime", 1,
+             lambda time: self.p.write(time, struct.pack("<Q", SYSTEM_TIME)) or 0),
             ("kernel32.dll!ReadConsoleW", 5, self.read_console),
             ("kernel32.dll!WriteConsoleW", 5, self.write_console),
             ("kernel32.dll!GetCurrentThreadId", 0, lambda: 1),
@@ -350,7 +359,7 @@ class ConsoleCalls:
     # Other programs ---------------------------------------------------------------------
 
     def enum_processes(self, ids, size, needed):
-        found = [OWN_PROCESS_ID, *self.running]
+        found = [self.own_id, *self.running]
         self.p.write(ids, struct.pack(f"<{len(found)}I", *found)[:size - size % 4])
         self.p.put_u32(needed, 4 * min(len(found), size // 4))
         return 1
@@ -412,6 +421,27 @@ class ConsoleCalls:
         self.p.write(buffer, other.read(address, size))
         if read:
             self.p.put_u32(read, size)
+        return 1
+
+    def sleep(self, milliseconds):
+        """Time passes at once, and a game held drawing beside this program draws meanwhile,
+        a frame every 16 ms as at 60 a second, on this machine's one tick count."""
+        start = self.windows.tick_count
+        self.windows.tick_count += milliseconds
+        for other in self.running.values():
+            if not getattr(other, "draws", False):
+                continue
+            for frame in range(1, min(milliseconds // 16, 8) + 1):
+                other.windows_calls.tick_count = start + 16 * frame
+                other.call(CLOCK_ROUTINE)
+            other.windows_calls.tick_count = self.windows.tick_count
+        return 0
+
+    def get_process_times(self, handle, created, exited, kernel, user):
+        started = getattr(self._other(handle), "started", SYSTEM_TIME - 60 * 10**7)
+        self.p.write(created, struct.pack("<Q", started))
+        for time in (exited, kernel, user):
+            self.p.write(time, bytes(8))
         return 1
 
     # Console and text ---------------------------------------------------------------------
@@ -512,16 +542,20 @@ class ConsoleCalls:
 
 
 def _prepare(exe_path, windows_exe_path, mounts, arguments, from_explorer, current_folder, wine,
-             terminal=False, running=(), local_time=None):
+             terminal=False, running=(), local_time=None, own_id=OWN_PROCESS_ID):
     process = Process(heap_size=0x10000000)  # game files are read whole
     windows = windows_api.install(process)
     windows.mounts.update(mounts)
     windows.wine = wine
     if local_time is not None:
         windows.local_time = local_time
+    # One machine, one tick count: the programs beside this one have counted as far.
+    for other in running:
+        if hasattr(other, "windows_calls"):
+            windows.tick_count = max(windows.tick_count, other.windows_calls.tick_count)
     calls = ConsoleCalls(process, windows, [windows_exe_path, *arguments], from_explorer,
                          current_folder or windows_exe_path.rpartition("\\")[0], TEMP_FOLDER,
-                         terminal, running)
+                         terminal, running, own_id)
     calls.install()
     program = process.map_image(exe_path, windows_exe_path)
     process.modules.insert(0, process.modules.pop())  # the main module comes first
@@ -551,15 +585,23 @@ def run(exe_path, windows_exe_path, mounts, arguments=(), from_explorer=False,
     raise EmulationError("the program returned from its entry point without calling exit")
 
 
+_held_processes = 0
+
+
 def run_until_holding(exe_path, windows_exe_path, mounts, arguments=()):
     """Runs the program until it prints "holding", as the test host does at its hold command;
     returns the process stopped there, a program still running for another to look at, and its
     output so far."""
+    global _held_processes
+    _held_processes += 1
+    own_id = OWN_PROCESS_ID + 4 * _held_processes  # each program held its own id
     process, calls, program = _prepare(exe_path, windows_exe_path, mounts, arguments, False,
-                                       None, False)
+                                       None, False, own_id=own_id)
     try:
         _start(process, program)
     except Holding:
+        process.pid = own_id
+        process.windows_calls = calls.windows
         return process, calls.output.decode("utf-8")
     except ProcessExit:
         pass

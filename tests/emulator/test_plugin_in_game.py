@@ -204,8 +204,11 @@ PLAYERS_CLOCKS = [
     # Formats as players bring them from other clocks, at four times of day.
     *(pytest.param(ini, layout, [(0, 5), (9, 5), (12, 30), (23, 59)], (255,) * 4, id=name)
       for name, ini, layout in [
-          ("HH:mm", "[Clock]\nFormat=HH:mm\n", Layout(format="HH:mm")),
-          ("%H:%M", "[Clock]\nFormat=%H:%M\n", Layout(format="%H:%M")),
+          # A 24-hour clock says the half of the day itself: no labels unless written.
+          ("HH:mm", "[Clock]\nFormat=HH:mm\n", Layout(format="HH:mm", labels=0)),
+          ("%H:%M", "[Clock]\nFormat=%H:%M\n", Layout(format="%H:%M", labels=0)),
+          ("HH:mm, Labels=2", "[Clock]\nFormat=HH:mm\n[AMPM]\nLabels=2\n",
+           Layout(format="HH:mm")),
           ("%I:%M %p", "[Clock]\nFormat=%I:%M %p\n", Layout(format="%I:%M %p", labels=0)),
           ("h:mm:ss refused", "[Clock]\nFormat=h:mm:ss\n", Layout()),
           ("hh:mm AM/PM", "[Clock]\nFormat=hh:mm AM/PM\n", Layout(format="hh:mm AM/PM")),

@@ -154,6 +154,9 @@ CHECK = os.path.join(ROOT, "dist", "halvdag-check.exe")
 # Stand-ins for other mods (host/other_plugin.c, host/print_mod.c).
 OTHER_PLUGIN = os.path.join(ROOT, "build", "dll", "wine-other-plugin.dll")
 PRINT_MOD = os.path.join(ROOT, "build", "dll", "wine-print-mod.dll")
+PRINT_KEEPER = os.path.join(ROOT, "build", "dll", "wine-print-keeper.dll")
+# Reads the plugin's record from a running game with the check tool's reader (host/).
+RECORD_READER = os.path.join(ROOT, "build", "dll", "wine-record-reader.exe")
 # The longest a held game waits for its release, so that a failing test cannot hang the suite.
 HOLD_LIMIT_MS = 60000
 
@@ -178,34 +181,45 @@ def run_check_in_emulator(folder, arguments, mounted=(), running=()):
 
 
 class HeldGame:
-    """What a game held running printed up to its hold, and the emulated processes to run the
-    check tool beside (none under Wine, where the tool finds the game itself)."""
+    """What a game held running printed up to its hold, its process id, and the emulated
+    processes to run the check tool beside (none under Wine, where the tool finds the game
+    itself)."""
 
     def __init__(self, output, running):
-        self.run = Run(output + "done\n")
+        self.pid = next(int(line.split()[1]) for line in output.splitlines()
+                        if line.startswith("pid "))
+        self.run = Run("\n".join(line for line in output.splitlines()
+                                 if not line.startswith("pid ")) + "\ndone\n")
         self.running = running
 
 
 @contextlib.contextmanager
-def game_running(runner, exe, commands, folders):
+def game_running(runner, exe, commands, folders, draws=None, environment=None):
     """The test host started as the game from `exe`, a copy of it in a game's folder, with
     `commands`, then held running until the block ends: under Wine a process of its own in the
-    layer's prefix, in the emulated process one stopped at its hold. `folders` are the host
-    folders the emulated process may see."""
+    layer's prefix, in the emulated process one stopped at its hold. With `draws` "draw" it
+    draws the clock of its last draw command sixty times a second meanwhile (in the emulated
+    process, while a program beside it waits), with "race" as fast as it can. `folders` are the
+    host folders the emulated process may see."""
     with tempfile.TemporaryDirectory() as work:
         release = os.path.join(work, "release")
         command_file = os.path.join(work, "commands.txt")
+        mode = f"{draws} " if draws else ""
         with open(command_file, "w", encoding="utf-8") as file:
-            file.write("\n".join([*commands, f"hold {HOLD_LIMIT_MS} {windows_path(release)}"]))
+            file.write("\n".join([*commands,
+                                  f"hold {HOLD_LIMIT_MS} {mode}{windows_path(release)}"]))
         if runner == "emulated":
             mounts = {windows_path(folder): folder for folder in [work, *folders]}
             process, output = console_program.run_until_holding(
                 exe, windows_path(exe), mounts, [windows_path(command_file)])
+            process.draws = draws is not None
             yield HeldGame(output, [process])
             return
+        env = wine_environment(PREFIX)
+        env.update(environment or {})
         game = subprocess.Popen(["wine", exe, windows_path(command_file)],
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, env=wine_environment(PREFIX))
+                                stderr=subprocess.DEVNULL, env=env)
         lines, holding = [], threading.Event()
 
         def read():

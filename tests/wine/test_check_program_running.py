@@ -1,46 +1,57 @@
 """halvdag-check.exe beside a running game: the test host started as the game, with the shipped
-DLL and stand-ins for other mods loaded as a plugin loader loads them, and held running while the
-tool runs from a desktop folder with no game in it. What the running game shows decides the
-last line, whatever the files on disk suggest."""
+DLL and stand-ins for other mods loaded as a plugin loader loads them, and held running, drawing
+its clock where a case says so, while the tool runs from a desktop folder with no game in it.
+The plugin's own record of what it drew decides what the tool says; each running game is judged
+by its own folders, and the answer is about one game at a time."""
 
 import os
+import re
 import shutil
+import subprocess
 import tempfile
 
 import pytest
 
-from host_runner import (CHECK, HOST, OTHER_PLUGIN, PREFIX, PRINT_MOD, draw_command,
-                         game_running, run_check_in_emulator, run_check_under_wine, windows_path)
-from test_check_program import verdict  # tests/emulator
+from host_runner import (CHECK, HOST, OTHER_PLUGIN, PREFIX, PRINT_KEEPER, PRINT_MOD,
+                         RECORD_READER, draw_command, game_running, run_check_in_emulator,
+                         run_check_under_wine, wine_environment, windows_path)
+from test_check_program import SEVEN_MISTAKES, console_rows, verdict  # tests/emulator
 from test_shipped_settings import SHIPPED_INI
+
+RUNNERS = os.environ.get("HALVDAG_RUNNERS", "wine,emulated").split(",")
 
 
 @pytest.fixture
 def places(runner):
-    """A game's folder and a desktop folder with the tool in it, under a short path, so that
-    the report's paths fit its lines whole."""
+    """Two installs of the game and a desktop folder with the tool in it, under a short path,
+    so that the report's paths fit its lines whole."""
     root = tempfile.mkdtemp(prefix="hd", dir="/tmp")
-    game, desktop = f"{root}/Game", f"{root}/Desktop"
-    for folder in (f"{game}/plugins", f"{game}/scripts", desktop):
-        os.makedirs(folder)
-    shutil.copy(HOST, f"{game}/game.exe")
-    shutil.copy(CHECK, f"{desktop}/halvdag-check.exe")
+    for game in ("Game", "Game2"):
+        for folder in ("plugins", "scripts"):
+            os.makedirs(f"{root}/{game}/{folder}")
+        shutil.copy(HOST, f"{root}/{game}/game.exe")
+    os.makedirs(f"{root}/Desktop")
+    shutil.copy(CHECK, f"{root}/Desktop/halvdag-check.exe")
     yield root
     shutil.rmtree(root)
 
 
-def install(root, dll_path, folder):
-    shutil.copy(dll_path, f"{root}/Game/{folder}/halvdag.dll")
-    shutil.copy(SHIPPED_INI, f"{root}/Game/{folder}/halvdag.ini")
+def install(root, dll_path, folder, ini=None, game="Game"):
+    shutil.copy(dll_path, f"{root}/{game}/{folder}/halvdag.dll")
+    if ini is None:
+        shutil.copy(SHIPPED_INI, f"{root}/{game}/{folder}/halvdag.ini")
+    else:
+        with open(f"{root}/{game}/{folder}/halvdag.ini", "wb") as file:
+            file.write(ini)
 
 
-def check_beside(runner, root, *games):
+def check_beside(runner, root, *games, arguments=()):
     """halvdag-check.exe run from the desktop while the `games` run."""
     desktop = f"{root}/Desktop"
     if runner == "wine":
-        return run_check_under_wine(desktop, [], PREFIX)
+        return run_check_under_wine(desktop, list(arguments), PREFIX)
     running = [process for game in games for process in game.running]
-    return run_check_in_emulator(desktop, [], mounted=[root], running=running)
+    return run_check_in_emulator(desktop, list(arguments), mounted=[root], running=running)
 
 
 def flat(text):
@@ -49,33 +60,122 @@ def flat(text):
 
 
 def load(root, path):
-    return "load " + windows_path(f"{root}/Game/{path}")
+    return "load " + windows_path(f"{root}/{path}")
 
 
 def printed(game):
-    """The clock text the game printed on its one draw."""
+    """The clock text the game printed on its first draw."""
     calls, _ = game.run.draws[0]
     return [call[-1] for call in calls if call[0] in ("Print", "OtherModPrint")]
+
+
+def clock_line(output):
+    """The line on what the plugin says the game drew, without how long ago."""
+    found = re.search(r"The clock reads (.*?) \(drawn [^)]*\)\.", flat(output))
+    assert found, output
+    return found.group(1)
 
 
 def test_the_plugin_on_from_plugins(runner, places, dll_path):
     root = places
     install(root, dll_path, "plugins")
     with game_running(runner, f"{root}/Game/game.exe",
-                      [load(root, "plugins/halvdag.dll"), draw_command(14, 5)], [root]) as game:
+                      [load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5)], [root],
+                      draws="draw") as game:
         status, output = check_beside(runner, root, game)
     assert "02:05" in printed(game)  # what the game drew: the plugin's clock
     plugins = windows_path(f"{root}/Game/plugins")
     assert flat(f"Running now: {windows_path(f'{root}/Game/game.exe')}\n"
                 f"  Loaded: {plugins}\\halvdag.dll, version ") in flat(output), output
-    assert flat(f"It reads: {plugins}\\halvdag.ini\n"
-                "  All four calls (format, scale, colour, print) go into halvdag.dll: the "
-                "plugin is on, and your clock is 12-hour.") in flat(output), output
+    assert f"It reads: {plugins}\\halvdag.ini (last read " in flat(output), output
+    assert clock_line(output) == "02:05 now, with the AM and PM labels"
     assert f"Settings: {plugins}\\halvdag.ini\n" in output
     assert verdict(output) == [
         "halvdag.ini: every setting is read as written.",
         "The running game, game.exe, has the plugin on: your clock is 12-hour."]
     assert status == 0
+
+
+def test_a_24_hour_format_is_said_as_drawn(runner, places, dll_path):
+    root = places
+    install(root, dll_path, "plugins", b"[Clock]\r\nFormat=HH:mm\r\n")
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5)], [root],
+                      draws="draw") as game:
+        status, output = check_beside(runner, root, game)
+    assert printed(game) == ["14:05"]
+    assert clock_line(output) == "14:05 now, without labels"
+    assert "12-hour" not in output
+    assert verdict(output)[-1] == \
+        "The running game, game.exe, has the plugin on: your clock is 24-hour."
+    assert status == 0
+
+
+def test_the_switched_look_is_named_with_its_key(runner, places, dll_path):
+    root = places
+    install(root, dll_path, "plugins", b"[Plugin]\r\nSwitchKey=F10\r\n")
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5),
+                       "key down 79", draw_command(14, 5), "key up 79", draw_command(14, 5)],
+                      [root], draws="draw") as game:
+        status, output = check_beside(runner, root, game)
+    assert clock_line(output) == "14:05 now, the look F10 switched to, without labels"
+    assert verdict(output)[-1] == (
+        "The running game, game.exe, has the plugin on: your clock is 24-hour now, the look F10 "
+        "switched to; F10 switches back.")
+    assert status == 0
+
+
+@pytest.mark.parametrize("mod, says, last, status", [
+    pytest.param(PRINT_MOD, "Another mod, hudfix.dll, in {plugins}, takes the print call and "
+                 "passes it on to the plugin.",
+                 "The running game, game.exe, has the plugin on: your clock is 12-hour.", 0,
+                 id="passes it on"),
+    pytest.param(PRINT_KEEPER, "! Another mod, hudfix.dll, in {plugins}, took the print call "
+                 "after the plugin and does not pass it on, so it no longer reaches the plugin: "
+                 "remove or update hudfix.dll.",
+                 "The running game, game.exe, has the plugin on, but another mod, hudfix.dll, in "
+                 "{plugins}, took the print call and does not pass it on to the plugin: remove or "
+                 "update hudfix.dll.", 1, id="keeps it"),
+])
+def test_a_mod_loaded_after_the_plugin_that_takes_the_print_call(runner, places, dll_path, mod,
+                                                                 says, last, status):
+    root = places
+    install(root, dll_path, "plugins")
+    shutil.copy(mod, f"{root}/Game/plugins/hudfix.dll")
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/plugins/halvdag.dll"), load(root, "Game/plugins/hudfix.dll"),
+                       draw_command(14, 5)], [root], draws="draw") as game:
+        found, output = check_beside(runner, root, game)
+    plugins = windows_path(f"{root}/Game/plugins")
+    # What the game drew: the plugin's clock with its labels, or only its text, printed by the
+    # mod with the game's own routine.
+    assert printed(game) == (["02:05", "AM", "PM"] if mod == PRINT_MOD else ["02:05"])
+    assert flat(says.format(plugins=plugins)) in flat(output), output
+    assert verdict(output)[-1] == last.format(plugins=plugins)
+    assert found == status
+
+
+def test_another_mod_took_the_print_call_before_the_plugin(runner, places, dll_path):
+    root = places
+    install(root, dll_path, "plugins")
+    shutil.copy(PRINT_MOD, f"{root}/Game/plugins/printmod.dll")
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/plugins/printmod.dll"),
+                       load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5)],
+                      [root]) as game:
+        status, output = check_beside(runner, root, game)
+    assert printed(game) == ["14:05"]  # passed on by the mod to the game: the plugin is off
+    plugins = windows_path(f"{root}/Game/plugins")
+    assert flat("! The plugin stayed off when it loaded: the print call at 0x58EC21 held E8") \
+        in flat(output), output
+    assert flat(f"  print  call at 0x58EC21: into printmod.dll, in {plugins}\n"
+                "  ! Another mod, printmod.dll, took the print call before the plugin loaded: "
+                "remove or update printmod.dll.") in flat(output), output
+    assert verdict(output)[-1] == (
+        "The running game, game.exe, has the plugin loaded but switched off: another mod, "
+        "printmod.dll, took the print call. Remove or update printmod.dll.")
+    assert status == 1
 
 
 @pytest.mark.parametrize("on_disk, advice, last", [
@@ -96,7 +196,7 @@ def test_the_plugin_not_loaded_beside_another_in_scripts(runner, places, dll_pat
     if on_disk:
         install(root, dll_path, on_disk)
     with game_running(runner, f"{root}/Game/game.exe",
-                      [load(root, "scripts/widescreen.asi"), draw_command(14, 5)],
+                      [load(root, "Game/scripts/widescreen.asi"), draw_command(14, 5)],
                       [root]) as game:
         status, output = check_beside(runner, root, game)
     assert printed(game) == ["14:05"]  # the game's own clock
@@ -110,39 +210,100 @@ def test_the_plugin_not_loaded_beside_another_in_scripts(runner, places, dll_pat
     assert status == 1
 
 
-def test_another_mod_took_the_print_call_before_the_plugin(runner, places, dll_path):
+def test_two_installs_running_each_judged_by_its_own_folders(runner, places, dll_path):
     root = places
     install(root, dll_path, "plugins")
-    shutil.copy(PRINT_MOD, f"{root}/Game/plugins/printmod.dll")
+    shutil.copy(OTHER_PLUGIN, f"{root}/Game2/scripts/widescreen.asi")
     with game_running(runner, f"{root}/Game/game.exe",
-                      [load(root, "plugins/printmod.dll"), load(root, "plugins/halvdag.dll"),
-                       draw_command(14, 5)], [root]) as game:
-        status, output = check_beside(runner, root, game)
-    assert printed(game) == ["14:05"]  # passed on by the mod to the game: the plugin is off
-    plugins = windows_path(f"{root}/Game/plugins")
-    assert flat(f"  format call at 0x58EBAF: to the game's own routine\n"
-                f"  scale  call at 0x58EB4E: to the game's own routine\n"
-                f"  colour call at 0x58EBDD: to the game's own routine\n"
-                f"  print  call at 0x58EC21: into printmod.dll, in {plugins}\n"
-                "  ! Another mod, printmod.dll, took the print call before the plugin loaded, "
-                "so the plugin stayed off: remove or update printmod.dll.") in flat(output), output
+                      [load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5)], [root],
+                      draws="draw") as with_plugin, \
+            game_running(runner, f"{root}/Game2/game.exe",
+                         [load(root, "Game2/scripts/widescreen.asi")], [root]) as without:
+        status, output = check_beside(runner, root, with_plugin, without)
+    game, game2 = (windows_path(f"{root}/{name}") for name in ("Game", "Game2"))
+    assert f"Running now: {game2}\\game.exe\n" in output, output
+    assert flat(f"! Your other plugins are in {game2}\\scripts: put halvdag.dll and "
+                "halvdag.ini there, then start the game again.") in flat(output), output
+    assert flat(f"Also running: {game}\\game.exe: the plugin is on, and the clock reads "
+                "02:05.") in flat(output), output
+    # Nothing moves the working install's files.
+    assert f"{game}\\plugins" not in output.replace(f"{game}\\game.exe", "")
     assert verdict(output)[-1] == (
-        "The running game, game.exe, has the plugin loaded but switched off: another mod, "
-        "printmod.dll, took the print call. Remove or update printmod.dll.")
+        f"The running game, {game2}\\game.exe, has not loaded the plugin: put halvdag.dll and "
+        f"halvdag.ini in {game2}\\scripts, beside your other plugins, and start the game again.")
     assert status == 1
 
 
-def test_each_running_game_is_reported_and_one_without_the_plugin_decides(runner, places,
-                                                                          dll_path):
+def test_the_same_program_twice_is_told_apart(runner, places, dll_path):
     root = places
     install(root, dll_path, "plugins")
-    with game_running(runner, f"{root}/Game/game.exe", [load(root, "plugins/halvdag.dll")],
-                      [root]) as with_plugin, \
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5)], [root],
+                      draws="draw") as with_plugin, \
             game_running(runner, f"{root}/Game/game.exe", [], [root]) as without:
         status, output = check_beside(runner, root, with_plugin, without)
-    assert output.count("Running now: ") == 2, output
-    assert "your clock is 12-hour." in flat(output)
+    headings = re.findall(r"Running now: .*game\.exe \(process (\d+), started ", output)
+    assert sorted(map(int, headings)) == sorted([with_plugin.pid, without.pid]), output
+    assert clock_line(output) == "02:05 now, with the AM and PM labels"
     assert "halvdag.dll is not loaded, nor any other file besides Windows' own." in output
     assert verdict(output)[-1].startswith(
-        "The running game, game.exe, has not loaded the plugin: install a plugin loader"), output
+        f"The running game, game.exe (process {without.pid}), has not loaded the plugin: "
+        "install a plugin loader"), output
     assert status == 1
+
+
+def test_a_game_given_while_another_runs_is_the_subject(runner, places, dll_path):
+    root = places
+    install(root, dll_path, "plugins")
+    shutil.copy(OTHER_PLUGIN, f"{root}/Game2/scripts/widescreen.asi")
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5)], [root],
+                      draws="draw") as game:
+        status, output = check_beside(runner, root, game,
+                                      arguments=[windows_path(f"{root}/Game2/game.exe")])
+    game, game2 = (windows_path(f"{root}/{name}") for name in ("Game", "Game2"))
+    assert "Running now" not in output, output
+    assert flat(f"Plugin: not installed") in flat(output), output
+    assert flat(f"Also running: {game}\\game.exe: the plugin is on") in flat(output), output
+    assert verdict(output)[-1] == (
+        f"Your game, {game2}\\game.exe, has the four places the plugin needs, but the plugin is "
+        f"not installed: put halvdag.dll and halvdag.ini from the zip in {game2}\\scripts.")
+    assert status == 1
+
+
+def test_seven_mistakes_with_the_game_running_fit_a_window(runner, places, dll_path):
+    root = places
+    install(root, dll_path, "scripts", SEVEN_MISTAKES)
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/scripts/halvdag.dll"), draw_command(14, 5)], [root],
+                      draws="draw") as game:
+        status, output = check_beside(runner, root, game)
+    assert verdict(output)[0] == "halvdag.ini: 7 problems, marked with ! above."
+    assert len(re.findall(r"^ +! ", output, re.MULTILINE)) == 7, output
+    assert output.startswith("halvdag-check ")
+    assert "Running now: " in output
+    assert console_rows(output) <= 24, output
+    assert status == 1
+
+
+if "wine" in RUNNERS:
+    @pytest.mark.parametrize("runner", ["wine"], indirect=True)
+    def test_the_record_is_read_whole_while_the_game_draws(runner, places, dll_path):
+        """Another process reads the record thousands of times while the game draws as fast
+        as it can, 09:05 and 14:05 in turn, a frame every microsecond or so: no read it takes
+        for whole is a mix of two frames. (Without the sequence count's check, a few dozen of
+        5000 reads are.) Even so busy a game lets nearly every read through."""
+        root = places
+        install(root, dll_path, "plugins")
+        with game_running(runner, f"{root}/Game/game.exe",
+                          [load(root, "Game/plugins/halvdag.dll"), draw_command(9, 5)], [root],
+                          draws="race") as game:
+            result = subprocess.run(
+                ["wine", RECORD_READER, str(game.pid), "5000", "09:05", "02:05"],
+                capture_output=True, env=wine_environment(PREFIX), timeout=120)
+        line = result.stdout.decode().strip()
+        counts = dict(zip(line.split()[::2], map(int, line.split()[1::2])))
+        assert counts["reads"] == 5000, line
+        assert counts["torn"] == 0, line
+        assert counts["whole"] >= 4000, line
+        assert counts["drawn"] > 100000, line  # the game drew all the while

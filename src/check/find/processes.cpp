@@ -121,17 +121,20 @@ void ReadModules(RunningProgram& program)
     CloseHandle(process);
 }
 
-bool ReadMemory(unsigned long id, uintptr_t address, void* into, size_t size)
+ProgramMemory::ProgramMemory(unsigned long id) : process_(OpenProcess(kReadOnly, FALSE, id)) {}
+
+ProgramMemory::~ProgramMemory()
 {
-    const HANDLE process = OpenProcess(kReadOnly, FALSE, id);
-    if (process == nullptr)
-        return false;
+    if (process_ != nullptr)
+        CloseHandle(process_);
+}
+
+bool ProgramMemory::Read(uintptr_t address, void* into, size_t size) const
+{
     SIZE_T read = 0;
-    const bool whole =
-        ReadProcessMemory(process, reinterpret_cast<const void*>(address), into, size, &read) &&
-        read == size;
-    CloseHandle(process);
-    return whole;
+    return process_ != nullptr &&
+           ReadProcessMemory(process_, reinterpret_cast<const void*>(address), into, size, &read) &&
+           read == size;
 }
 
 uint32_t TickCount()

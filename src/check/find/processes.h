@@ -17,8 +17,20 @@ std::vector<RunningProgram> RunningPrograms();
 // is when it has ended or cannot be read.
 void ReadModules(RunningProgram& program);
 
-// Reads `size` bytes at `address` in the program: false when any of them cannot be read.
-bool ReadMemory(unsigned long id, uintptr_t address, void* into, size_t size);
+// Another program's memory, opened once for reading only and read as often as needed.
+class ProgramMemory {
+public:
+    explicit ProgramMemory(unsigned long id);
+    ~ProgramMemory();
+    ProgramMemory(const ProgramMemory&) = delete;
+    ProgramMemory& operator=(const ProgramMemory&) = delete;
+
+    // Reads `size` bytes at `address`: false when any of them cannot be read.
+    bool Read(uintptr_t address, void* into, size_t size) const;
+
+private:
+    void* process_;
+};
 
 // Windows' tick count in milliseconds, the clock the plugin's record keeps, and a wait on it: a
 // running game is watched for a moment to see whether it draws.

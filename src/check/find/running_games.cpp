@@ -28,21 +28,21 @@ void KnowModules(RunningProgram& game, const std::wstring& windows)
     }
 }
 
-ReadMemoryFunction ReaderOf(const RunningProgram& game)
+ReadMemoryFunction ReaderOf(const ProgramMemory& memory)
 {
-    const unsigned long id = game.id;
-    return [id](uintptr_t address, void* into, size_t size) {
-        return ReadMemory(id, address, into, size);
+    return [&memory](uintptr_t address, void* into, size_t size) {
+        return memory.Read(address, into, size);
     };
 }
 
 // The first look at the record of each copy of the plugin the game loaded.
 bool ReadRecords(RunningProgram& game)
 {
+    const ProgramMemory memory(game.id);
     bool read = false;
     for (LoadedModule& module : game.modules) {
         if (module.plugin)
-            module.record = ReadPluginRecord(ReaderOf(game), module.base, module.first);
+            module.record = ReadPluginRecord(ReaderOf(memory), module.base, module.first);
         read |= module.record == RecordFound::kRead;
     }
     return read;
@@ -51,11 +51,12 @@ bool ReadRecords(RunningProgram& game)
 // The second look, a moment after the first; a game that has ended since counts as not watched.
 void ReadRecordsAgain(RunningProgram& game, uint32_t watched)
 {
+    const ProgramMemory memory(game.id);
     game.watched = watched;
     for (LoadedModule& module : game.modules) {
         if (module.record != RecordFound::kRead)
             continue;
-        if (ReadPluginRecord(ReaderOf(game), module.base, module.second) != RecordFound::kRead) {
+        if (ReadPluginRecord(ReaderOf(memory), module.base, module.second) != RecordFound::kRead) {
             module.second = module.first;
             game.watched = 0;
         }

@@ -24,9 +24,12 @@
  *     locale NAME                setlocale(LC_ALL, NAME), as another plugin might
  *     copy FROM TO               CopyFileW, to edit a settings file between two draws
  *     bench N                    N draws without recording; prints nanoseconds per draw
- *     hold MS FILE               stays running, as a game does, until FILE exists, at most MS
- *                                milliseconds; prints "holding" first, so that whoever started
- *                                it can look at it meanwhile
+ *     hold MS [draw|race] FILE   stays running, as a game does, until FILE exists, at most MS
+ *                                milliseconds; prints its process id and "holding" first, so
+ *                                that whoever started it can look at it meanwhile. With draw it
+ *                                draws the clock of the last draw command sixty times a second
+ *                                meanwhile, with race as fast as it can, at 09:05 and 14:05 in
+ *                                turn; neither prints its calls
  */
 #include <locale.h>
 #include <stdarg.h>
@@ -293,15 +296,35 @@ static void Hold(char* arguments)
     const DWORD limit = (DWORD)Whole(&arguments, 10);
     while (*arguments == ' ')
         ++arguments;
+    int draw = 0, race = 0;
+    if (strncmp(arguments, "draw ", 5) == 0) {
+        draw = 1;
+        arguments += 5;
+    } else if (strncmp(arguments, "race ", 5) == 0) {
+        race = 1;
+        arguments += 5;
+    }
     wchar_t file[MAX_PATH * 2];
     MultiByteToWideChar(CP_UTF8, 0, arguments, -1, file, MAX_PATH * 2);
+    Say("pid %lu", GetCurrentProcessId());
     Say("holding");
-    DWORD waited = 0;
-    while (waited < limit && GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) {
-        Sleep(20);
-        waited += 20;
+    recording = 0;
+    const DWORD start = GetTickCount();
+    DWORD draws = 0;
+    while (GetTickCount() - start < limit && GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) {
+        if (race) {
+            for (int i = 0; i < 50; ++i, ++draws) {
+                ClockInputs.hours = draws % 2 ? 14 : 9;
+                RunClock(0);
+            }
+        } else {
+            if (draw)
+                RunClock(0);
+            Sleep(draw ? 16 : 20);
+        }
     }
-    Say("held %s", waited < limit ? "released" : "until the limit");
+    recording = 1;
+    Say("held %s", GetTickCount() - start < limit ? "released" : "until the limit");
 }
 
 static void Run(char* line)
