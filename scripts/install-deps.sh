@@ -46,6 +46,31 @@ if [ -n "$wine" ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     echo "Adding the i386 architecture, for wine32"
     $sudo dpkg --add-architecture i386
 fi
+# Another package manager, most often the system's automatic update, may hold apt's locks for a
+# while: wait for it, saying so once, instead of failing before anything is built. apt-get is
+# tried again until it gets its locks, for an hour at most; any other failure ends it at once.
+lock_wait=3600  # seconds
+apt_waiting() {
+    said=""
+    waited=0
+    while ! errors=$(DEBIAN_FRONTEND=noninteractive $sudo apt-get "$@" 2>&1 >/dev/null); do
+        case "$errors" in
+            *"Could not get lock"*|*"Unable to lock"*|*"Unable to acquire"*) ;;
+            *) echo "$errors" >&2; return 1 ;;
+        esac
+        if [ "$waited" -ge "$lock_wait" ]; then
+            echo "$errors" >&2
+            return 1
+        fi
+        if [ -z "$said" ]; then
+            echo "Waiting for another package manager to finish (an automatic update?):"
+            echo "  $(echo "$errors" | head -n 1)"
+            said=1
+        fi
+        sleep 5
+        waited=$((waited + 5))
+    done
+}
 echo "Installing:$missing"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+apt_waiting update -qq
+apt_waiting install -y -qq $missing

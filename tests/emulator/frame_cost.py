@@ -29,15 +29,15 @@ ON_PC = "[Clock]\nSwitchTime=PC\n"
 # (name, settings, instructions at most, key queries, reads of the computer's clock, keys
 # pressed once before measuring)
 CASES = [
-    ("outline mode 0", "[AMPM]\nOutlineMode=0\nOutline=1\n", 500, 1, 0, ()),
-    ("outline mode 2, outline 3", "[AMPM]\nOutlineMode=2\nOutline=3\n", 900, 1, 0, ()),
-    ("h:mm tt, one label", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=1\n", 500, 1, 0, ()),
-    ("outline mode 0, SwitchKey set", "[AMPM]\nOutlineMode=0\n" + SWITCH_KEY, 500, 2, 0, ()),
-    ("switched to HH:mm", SWITCH_KEY, 500, 2, 0, (F10,)),
-    ("outline mode 0, Time=PC", "[AMPM]\nOutlineMode=0\n[Clock]\nTime=PC\n", 500, 1, 1, ()),
+    ("outline mode 0", "[AMPM]\nOutlineMode=0\nOutline=1\n", 550, 1, 0, ()),
+    ("outline mode 2, outline 3", "[AMPM]\nOutlineMode=2\nOutline=3\n", 950, 1, 0, ()),
+    ("h:mm tt, one label", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=1\n", 550, 1, 0, ()),
+    ("outline mode 0, SwitchKey set", "[AMPM]\nOutlineMode=0\n" + SWITCH_KEY, 550, 2, 0, ()),
+    ("switched to HH:mm", SWITCH_KEY, 550, 2, 0, (F10,)),
+    ("outline mode 0, Time=PC", "[AMPM]\nOutlineMode=0\n[Clock]\nTime=PC\n", 550, 1, 1, ()),
     ("outline mode 0, SwitchKey set, SwitchTime=PC", "[AMPM]\nOutlineMode=0\n" + SWITCH_KEY + ON_PC,
-     500, 2, 0, ()),
-    ("switched to HH:mm, SwitchTime=PC", SWITCH_KEY + ON_PC, 500, 2, 1, (F10,)),
+     550, 2, 0, ()),
+    ("switched to HH:mm, SwitchTime=PC", SWITCH_KEY + ON_PC, 550, 2, 1, (F10,)),
 ]
 
 

@@ -151,6 +151,18 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "    0x71A700\n",
          "The running game, game.exe, has the plugin loaded but switched off: the game's own "
          "file was changed at the print call. Put back the original game file."},
+        // One byte changed: a jump where the call was, to the very routine the call went to.
+        {"a jump to the game's own routine",
+         [] {
+             RunningProgram program = Game();
+             program.modules.push_back(Module(kPlugin, kPlugins + L"\\halvdag.dll", true));
+             Redirect(program, kPrint, 0x71A700, 0xE9);
+             return program;
+         },
+         kPlugins, RunningState::kStayedOff, true,
+         "  print  call at 0x58EC21: a jump to the game's own routine, where the call was\n",
+         "The running game, game.exe, has the plugin loaded but switched off: the game's own "
+         "file was changed at the print call. Put back the original game file."},
         {"loaded, the calls the game's own",
          [] {
              RunningProgram program = Game();
