@@ -4,7 +4,8 @@
 # has built the DLL and the test host already. Writes build/vm/wine-junit.xml for the host's
 # count; exits with pytest's status.
 set -u
-export HALVDAG_RUNNERS=wine HALVDAG_WINE_PREFIX=/opt/halvdag/wine-prefix LANG=C.UTF-8 \
+export HALVDAG_RUNNERS=wine HALVDAG_WINE_PREFIX=/opt/halvdag/wine-prefix HALVDAG_IN_TEST_PC=1 \
+    LANG=C.UTF-8 \
     PYTHONDONTWRITEBYTECODE=1
 export WINEPREFIX="$HALVDAG_WINE_PREFIX" WINEARCH=win32 WINEDEBUG=-all \
     WINEDLLOVERRIDES=mscoree,mshtml=

@@ -88,8 +88,8 @@ std::string RepeatedSection(const std::vector<IniLine>& lines, size_t at)
         text += ": move " + (kept.empty() ? (moved.size() == 1 ? "it" : "them") : Listed(moved)) +
                 " there";
     if (kept.size() == 1)
-        text += (moved.empty() ? ". Line " : "; line ") + there[0] + " sets " +
-                kept[0] + " there already: keep the value you want on line " + there[0] +
+        text += (moved.empty() ? ". Line " : "; line ") + there[0] + " sets " + kept[0] +
+                " there already: keep the value you want on line " + there[0] +
                 " and delete line " + deleted[0];
     else if (!kept.empty())
         text += (moved.empty() ? ". " : "; ") + Listed(kept) + " are set there already (lines " +

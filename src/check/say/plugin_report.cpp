@@ -60,9 +60,8 @@ PluginFinding ReportPlugin(const PluginFiles& files, const std::string& toolVers
         AppendWrapped(out, "Plugin: ", "  ", copy + VersionPart(files.dllVersion));
         if (!files.loaderFolder.empty()) {
             const std::string loader = Utf8(files.loaderFolder);
-            const std::string notHere = SamePath(files.folder, FolderOf(files.game))
-                                            ? "the game's own folder"
-                                            : folder;
+            const std::string notHere =
+                SamePath(files.folder, FolderOf(files.game)) ? "the game's own folder" : folder;
             AppendProblem(out, "Your loader reads " + loader +
                                    ", where your other plugins are, and not " + notHere +
                                    ": move halvdag.dll and halvdag.ini there.");

@@ -127,9 +127,20 @@ TEST_F(InstallHooks, LeavesGameUntouchedWhenAnySiteDiffers)
         uint8_t held[5];
     } const cases[] = {
         {"only the fourth site's opcode", 0x58EC21, 0x90, 3, {0x90, 0xDA, 0xBA, 0x18, 0x00}},
-        {"a call elsewhere at the second site", 0x58EB4E + 1, 0x2E, 1, {0xE8, 0x2E, 0xA8, 0x18, 0x00}},
-        {"a call elsewhere at the fourth site", 0x58EC21 + 4, 0x01, 3, {0xE8, 0xDA, 0xBA, 0x18, 0x01}},
-        {"the first site's high displacement byte", 0x58EBAF + 4, 0x10, 0,
+        {"a call elsewhere at the second site",
+         0x58EB4E + 1,
+         0x2E,
+         1,
+         {0xE8, 0x2E, 0xA8, 0x18, 0x00}},
+        {"a call elsewhere at the fourth site",
+         0x58EC21 + 4,
+         0x01,
+         3,
+         {0xE8, 0xDA, 0xBA, 0x18, 0x01}},
+        {"the first site's high displacement byte",
+         0x58EBAF + 4,
+         0x10,
+         0,
          {0xE8, 0x01, 0x30, 0x29, 0x10}},
     };
     for (const Case& c : cases) {

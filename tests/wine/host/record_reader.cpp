@@ -4,10 +4,11 @@
 // in a whole record the count of texts written says which it holds: an odd count from 3 on the
 // afternoon's, an even one the morning's, each with the half of the day beside it.
 //
-//     record_reader.exe PID READS MORNING_TEXT AFTERNOON_TEXT
+//     record_reader.exe PID READS SECONDS MORNING_TEXT AFTERNOON_TEXT
 //
-// Prints one line: "reads N whole W torn T unsteady U unreadable X drawn D", D being how many
-// clock texts the plugin wrote between the first whole read and the last.
+// Stops after READS reads or SECONDS seconds, whichever comes first (an emulated PC is far
+// slower), and prints one line: "reads N whole W torn T unsteady U unreadable X drawn D", D
+// being how many clock texts the plugin wrote between the first whole read and the last.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,13 +22,14 @@
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 5) {
-        printf("usage: record_reader.exe PID READS MORNING_TEXT AFTERNOON_TEXT\n");
+    if (argc != 6) {
+        printf("usage: record_reader.exe PID READS SECONDS MORNING_TEXT AFTERNOON_TEXT\n");
         return 2;
     }
     const unsigned long id = wcstoul(argv[1], nullptr, 10);
-    const long reads = wcstol(argv[2], nullptr, 10);
-    const std::string texts[2] = {Utf8(argv[3]), Utf8(argv[4])};
+    const long most = wcstol(argv[2], nullptr, 10);
+    const uint32_t limit = 1000 * static_cast<uint32_t>(wcstoul(argv[3], nullptr, 10));
+    const std::string texts[2] = {Utf8(argv[4]), Utf8(argv[5])};
 
     uintptr_t base = 0;
     for (RunningProgram& program : RunningPrograms()) {
@@ -47,9 +49,10 @@ int wmain(int argc, wchar_t** argv)
     const ReadMemoryFunction read = [&memory](uintptr_t address, void* into, size_t size) {
         return memory.Read(address, into, size);
     };
-    long whole = 0, torn = 0, unsteady = 0, unreadable = 0;
+    long reads = 0, whole = 0, torn = 0, unsteady = 0, unreadable = 0;
     uint32_t first = 0, last = 0;
-    for (long i = 0; i < reads; ++i) {
+    const uint32_t start = TickCount();
+    for (; reads < most && TickCount() - start < limit; ++reads) {
         PluginRecord record;
         switch (ReadPluginRecord(read, base, record)) {
             case RecordFound::kRead:
