@@ -233,3 +233,10 @@ void AppendProblem(std::string& out, const std::string& text)
 {
     AppendWrapped(out, "  ! ", "    ", text);
 }
+
+std::string Capital(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}

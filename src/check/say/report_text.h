@@ -43,5 +43,8 @@ std::string Cell(const std::string& text, size_t width);
 void AppendWrapped(std::string& out, const std::string& first, const std::string& rest,
                    const std::string& text);
 
+// The text with its first letter a capital, to open a sentence with a clause.
+std::string Capital(std::string text);
+
 // Appends a problem the player should see: marked with "!", wrapped like the rest.
 void AppendProblem(std::string& out, const std::string& text);

@@ -1,201 +1,21 @@
 #include "check/say/running_report.h"
 
-#include <string.h>
-
 #include <utility>
 #include <vector>
 
 #include "check/find/paths.h"
+#include "check/say/calls_report.h"
 #include "check/say/plugin_report.h"
+#include "check/say/record_report.h"
 #include "check/say/report_text.h"
-#include "settings/clock_format.h"
-#include "settings/key_name.h"
 
 namespace {
 
-constexpr size_t kNone = static_cast<size_t>(-1);
 constexpr int kFormatRow = 0, kPrintRow = 3;  // the hook table's rows with a count in the record
 
 // At most this many folders of loaded files are listed, so that a game with many mods still
 // gives a report that fits a window; the rest are counted.
 constexpr size_t kFoldersShown = 4;
-
-std::string Name(const LoadedModule& module)
-{
-    return Shorten(Utf8(NameOf(module.path)), 40);
-}
-
-std::string Folder(const LoadedModule& module)
-{
-    return Utf8(FolderOf(module.path));
-}
-
-std::string Capital(std::string text)
-{
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
-}
-
-// A text from another program's memory, as far as its terminator, with anything unprintable
-// shown as '?'.
-std::string Printable(const char* text, size_t size)
-{
-    std::string shown;
-    for (size_t i = 0; i < size && text[i] != '\0'; ++i)
-        shown += text[i] >= ' ' && text[i] <= '~' ? text[i] : '?';
-    return shown;
-}
-
-// A while, as a player reads it: "0.2 s", "35 s", "4 min", "3 h".
-std::string Duration(uint32_t milliseconds)
-{
-    if (milliseconds < 10000)
-        return Format("%u.%u s", milliseconds / 1000, milliseconds % 1000 / 100);
-    if (milliseconds < 120000)
-        return Format("%u s", milliseconds / 1000);
-    if (milliseconds < 120 * 60000)
-        return Format("%u min", milliseconds / 60000);
-    return Format("%u h", milliseconds / 3600000);
-}
-
-std::string Ago(uint32_t milliseconds)
-{
-    return milliseconds < 100 ? "just now" : Duration(milliseconds) + " ago";
-}
-
-std::string KeyName(const uint8_t (&key)[2])
-{
-    char name[kKeyNameSize];
-    NameKey({key[0], key[1]}, name);
-    return name;
-}
-
-// What the check found of the four calls and the copies of the plugin.
-struct Calls {
-    CallNow now[kHookCount];
-    size_t on = kNone;  // the copy of the plugin the calls go into
-    int intoPlugin = 0, notACall = 0;
-    int toGame = -1;             // the first call that still goes to the game's own routine
-    int taken = -1;              // the first call taken by anything but the plugin
-    size_t taker = kNone;        // the loaded file that took it, if a file did
-    std::vector<size_t> copies;  // every copy of the plugin loaded, in load order
-};
-
-Calls ReadCalls(const RunningProgram& program)
-{
-    Calls calls;
-    for (size_t i = 1; i < program.modules.size(); ++i) {
-        if (program.modules[i].plugin)
-            calls.copies.push_back(i);
-    }
-    for (int row = 0; row < kHookCount; ++row) {
-        const CallNow now = WhereCallGoes(program, row);
-        calls.now[row] = now;
-        const bool intoPlugin = now.goes == CallGoes::kModule && program.modules[now.module].plugin;
-        if (intoPlugin) {
-            ++calls.intoPlugin;
-            calls.on = now.module;
-        } else if (now.goes == CallGoes::kNotACall) {
-            ++calls.notACall;
-        } else if (now.goes == CallGoes::kGame) {
-            calls.toGame = calls.toGame < 0 ? row : calls.toGame;
-        } else if (calls.taken < 0) {
-            calls.taken = row;
-            calls.taker = now.goes == CallGoes::kModule ? now.module : kNone;
-        }
-    }
-    return calls;
-}
-
-std::string CallText(const RunningProgram& program, const CallNow& call, int row)
-{
-    const HookRow& hook = kHookTable[row];
-    const char* how = call.jump ? "a jump" : "a call";
-    switch (call.goes) {
-        case CallGoes::kGame:
-            return "to the game's own routine";
-        case CallGoes::kModule: {
-            const LoadedModule& module = program.modules[call.module];
-            return (call.jump ? "a jump into " : "into ") + Name(module) +
-                   (module.plugin ? "" : ", in " + Folder(module));
-        }
-        case CallGoes::kGameElsewhere:
-            if (call.target == SiteAddress(program.modules.front().base, hook.hostRoutine))
-                return "a jump to the game's own routine, where the call was";
-            return Format("%s to 0x%06X in the game's own file, not to 0x%06X", how,
-                          static_cast<unsigned>(call.target),
-                          static_cast<unsigned>(hook.hostRoutine));
-        case CallGoes::kNowhere:
-            return Format("%s to 0x%08X, in no file the game loaded", how,
-                          static_cast<unsigned>(call.target));
-        case CallGoes::kNotACall:
-        default: {
-            if (!program.siteRead[row])
-                return "cannot be read";
-            const uint8_t* bytes = program.sites[row];
-            return Format("other bytes (%02X %02X %02X %02X %02X)", bytes[0], bytes[1], bytes[2],
-                          bytes[3], bytes[4]);
-        }
-    }
-}
-
-void AppendCalls(const RunningProgram& program, const Calls& calls, std::string& out)
-{
-    for (int row = 0; row < kHookCount; ++row) {
-        AppendWrapped(out,
-                      Format("  %-6s call at 0x%06X: ", kHookTable[row].what,
-                             static_cast<unsigned>(kHookTable[row].site)),
-                      "    ", CallText(program, calls.now[row], row));
-    }
-}
-
-// Who has a call that is not the plugin's, as the subject of a sentence, and what the player
-// can do about it.
-struct Who {
-    std::string who;  // "another mod, printmod.dll, in C:\Games\Game\plugins,"
-    std::string fix;  // "remove or update printmod.dll"
-};
-
-Who WhoHas(const RunningProgram& program, const CallNow& call)
-{
-    if (call.goes == CallGoes::kModule) {
-        const LoadedModule& module = program.modules[call.module];
-        return {"another mod, " + Name(module) + ", in " + Folder(module) + ",",
-                "remove or update " + Name(module)};
-    }
-    if (call.goes == CallGoes::kGameElsewhere)
-        return {"the game's own file, changed there,", "put back the original game file"};
-    return {"another mod, with code in no file the game loaded,",
-            "start the game without other mods to find which, then remove or update it"};
-}
-
-// Who took the first call that goes neither to the game nor to the plugin, as a clause, and
-// what the player can do about it.
-struct Taken {
-    std::string clause;  // "another mod, printmod.dll, took the print call"
-    std::string fix;     // "remove or update printmod.dll"
-};
-
-Taken WhoTook(const RunningProgram& program, const Calls& calls)
-{
-    if (calls.taken < 0) {  // with the plugin on: a call put back to the game's own routine
-        const std::string what = kHookTable[calls.toGame].what;
-        return {"another mod put the " + what + " call back to the game's own routine",
-                "start the game without other mods to find which, then remove or update it"};
-    }
-    const std::string what = kHookTable[calls.taken].what;
-    if (calls.taker != kNone) {
-        const std::string name = Name(program.modules[calls.taker]);
-        return {"another mod, " + name + ", took the " + what + " call",
-                "remove or update " + name};
-    }
-    if (calls.now[calls.taken].goes == CallGoes::kGameElsewhere)
-        return {"the game's own file was changed at the " + what + " call",
-                "put back the original game file"};
-    return {"another mod took the " + what + " call, with code in no file the game loaded",
-            "start the game without other mods to find which, then remove or update it"};
-}
 
 // The files the game loaded besides Windows' own and its own program, folder by folder, in the
 // order it loaded them.
@@ -211,9 +31,9 @@ std::vector<std::pair<std::wstring, std::string>> LoadedByFolder(const RunningPr
         while (at < folders.size() && !SamePath(folders[at].first, folder))
             ++at;
         if (at == folders.size())
-            folders.emplace_back(folder, Name(module));
+            folders.emplace_back(folder, ModuleName(module));
         else
-            folders[at].second += ", " + Name(module);
+            folders[at].second += ", " + ModuleName(module);
     }
     return folders;
 }
@@ -323,87 +143,7 @@ size_t CopyOn(const RunningProgram& program, const Calls& calls)
         if (copy.record == RecordFound::kRead && copy.second.start == kStartOn)
             return index;
     }
-    return calls.on != kNone ? calls.on : calls.copies.front();
-}
-
-// What the record of the copy shows of its frames: the second look, and what moved since the
-// first.
-struct Frames {
-    const PluginRecord& record;
-    bool watched;       // the two looks lie a moment apart
-    bool formatted;     // the formatting hook ran meanwhile
-    bool printed;       // the print hook ran meanwhile
-    uint32_t drawnAgo;  // milliseconds since the last print
-};
-
-Frames FramesOf(const RunningProgram& program, const LoadedModule& copy)
-{
-    const PluginRecord& first = copy.first;
-    const PluginRecord& second = copy.second;
-    const bool watched = program.watched > 0;
-    return {second, watched, watched && second.textsWritten != first.textsWritten,
-            watched && second.clocksPrinted != first.clocksPrinted,
-            program.lookedAt - second.lastPrintTick};
-}
-
-// "12-hour", "24-hour", or the text itself when the look writes both hours or neither.
-std::string HoursOf(const PluginRecord& record)
-{
-    if (record.hours == kHours12)
-        return "12-hour";
-    if (record.hours == kHours24)
-        return "24-hour";
-    return "\"" + Printable(record.clockText, sizeof record.clockText) + "\"";
-}
-
-std::string LabelsOf(const PluginRecord& record)
-{
-    const std::string am = Printable(record.labelTexts[0], sizeof record.labelTexts[0]);
-    const std::string pm = Printable(record.labelTexts[1], sizeof record.labelTexts[1]);
-    if (record.labelsDrawn == 0)
-        return "without labels";
-    if (record.labelsDrawn == 1)
-        return "with the " + (record.afternoon ? pm : am) + " label";
-    return "with the " + am + " and " + pm + " labels";
-}
-
-// The line on what the game drew last, from the plugin's own record.
-std::string ClockLine(const Frames& frames)
-{
-    const PluginRecord& record = frames.record;
-    if (record.clocksPrinted == 0 && record.textsWritten == 0)
-        return "The game has not drawn its clock since it started: the clock shows only in play. "
-               "Play a moment, then run this again.";
-    const std::string text = Printable(record.clockText, sizeof record.clockText);
-    const std::string look =
-        (record.computerTime ? std::string(", your computer's time") : "") +
-        (record.switched ? ", the look " + KeyName(record.switchKey) + " switched to" : "");
-    if (record.clocksPrinted == 0)
-        return "The clock's text reads " + text + look + ", but the clock has not been drawn.";
-    if (frames.printed)
-        return "The clock reads " + text + " now" + look + ", " + LabelsOf(record) + " (drawn " +
-               Ago(frames.drawnAgo) + ").";
-    if (frames.formatted)
-        return "The plugin writes the clock's text, " + text +
-               " now, but has not drawn the clock "
-               "for " +
-               Duration(frames.drawnAgo) + ".";
-    return "The clock was last drawn " + Ago(frames.drawnAgo) + " and read " + text + look + ", " +
-           LabelsOf(record) + ": the game is paused or in a menu.";
-}
-
-// The last line's end for a copy that is on: what the clock is.
-std::string ClockVerdict(const Frames& frames)
-{
-    const PluginRecord& record = frames.record;
-    if (record.clocksPrinted == 0 && record.textsWritten == 0)
-        return "; the clock shows once you play";
-    const std::string time = record.computerTime ? ", on your computer's time" : "";
-    if (record.switched)
-        return ": your clock is " + HoursOf(record) + time + " now, the look " +
-               KeyName(record.switchKey) + " switched to; " + KeyName(record.switchKey) +
-               " switches back";
-    return ": your clock is " + HoursOf(record) + time;
+    return calls.on != kNoModule ? calls.on : calls.copies.front();
 }
 
 // The notes on calls that go elsewhere while the plugin is on, from what its record counted
@@ -462,32 +202,6 @@ int NoteCallsElsewhere(const RunningProgram& program, const Calls& calls, const 
         }
     }
     return stopped;
-}
-
-// The copy keeps a record, and it says the plugin stayed off: why, in its own words.
-std::string StayedOffLine(const PluginRecord& record)
-{
-    const int row = record.siteRow < kHookCount ? record.siteRow : 0;
-    const HookRow& hook = kHookTable[row];
-    const std::string site =
-        Format("the %s call at 0x%06X", hook.what, static_cast<unsigned>(hook.site));
-    switch (record.start) {
-        case kStartSiteDiffers: {
-            const uint8_t* bytes = record.siteBytes;
-            return "The plugin stayed off when it loaded: " + site +
-                   Format(" held %02X %02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3],
-                          bytes[4]) +
-                   ", not the call it was made for.";
-        }
-        case kStartSiteUnmapped:
-            return "The plugin stayed off when it loaded: there was nothing to read at " + site +
-                   ".";
-        case kStartNotWritable:
-            return "The plugin stayed off when it loaded: Windows did not let it change the "
-                   "game's code at the four calls.";
-        default:
-            return "The plugin is loaded but has not started.";
-    }
 }
 
 }  // namespace
@@ -564,8 +278,8 @@ RunningFinding ReportRunningGame(const RunningGame& game, const std::string& too
         AppendProblem(clouds, "A second copy of the plugin is loaded too and stays off: " +
                                   Utf8(other.path) + ". Delete it and keep only one.");
         if (trouble.empty())
-            trouble =
-                "a second copy, in " + Folder(other) + ", is loaded too: delete it and keep one.";
+            trouble = "a second copy, in " + ModuleFolder(other) +
+                      ", is loaded too: delete it and keep one.";
     }
 
     if (recorded && copy.second.start == kStartOn) {
@@ -630,7 +344,7 @@ RunningFinding ReportRunningGame(const RunningGame& game, const std::string& too
     // A copy too old to keep a record: where the calls go is all there is to go by.
     if (calls.intoPlugin == kHookCount) {
         AppendWrapped(out, "  ", "  ",
-                      "All four calls (format, scale, colour, print) go into " + Name(copy) +
+                      "All four calls (format, scale, colour, print) go into " + ModuleName(copy) +
                           ": the plugin is on.");
         out += clouds;
         finding.problem = !trouble.empty();

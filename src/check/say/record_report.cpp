@@ -1,0 +1,137 @@
+#include "check/say/record_report.h"
+
+#include "check/say/report_text.h"
+#include "settings/clock_format.h"
+#include "settings/key_name.h"
+
+namespace {
+
+// A while, as a player reads it: "0.2 s", "35 s", "4 min", "3 h".
+std::string Duration(uint32_t milliseconds)
+{
+    if (milliseconds < 10000)
+        return Format("%u.%u s", milliseconds / 1000, milliseconds % 1000 / 100);
+    if (milliseconds < 120000)
+        return Format("%u s", milliseconds / 1000);
+    if (milliseconds < 120 * 60000)
+        return Format("%u min", milliseconds / 60000);
+    return Format("%u h", milliseconds / 3600000);
+}
+
+std::string KeyName(const uint8_t (&key)[2])
+{
+    char name[kKeyNameSize];
+    NameKey({key[0], key[1]}, name);
+    return name;
+}
+
+// "12-hour", "24-hour", or the text itself when the look writes both hours or neither.
+std::string HoursOf(const PluginRecord& record)
+{
+    if (record.hours == kHours12)
+        return "12-hour";
+    if (record.hours == kHours24)
+        return "24-hour";
+    return "\"" + Printable(record.clockText, sizeof record.clockText) + "\"";
+}
+
+std::string LabelsOf(const PluginRecord& record)
+{
+    const std::string am = Printable(record.labelTexts[0], sizeof record.labelTexts[0]);
+    const std::string pm = Printable(record.labelTexts[1], sizeof record.labelTexts[1]);
+    if (record.labelsDrawn == 0)
+        return "without labels";
+    if (record.labelsDrawn == 1)
+        return "with the " + (record.afternoon ? pm : am) + " label";
+    return "with the " + am + " and " + pm + " labels";
+}
+
+}  // namespace
+
+std::string Printable(const char* text, size_t size)
+{
+    std::string shown;
+    for (size_t i = 0; i < size && text[i] != '\0'; ++i)
+        shown += text[i] >= ' ' && text[i] <= '~' ? text[i] : '?';
+    return shown;
+}
+
+std::string Ago(uint32_t milliseconds)
+{
+    return milliseconds < 100 ? "just now" : Duration(milliseconds) + " ago";
+}
+
+Frames FramesOf(const RunningProgram& program, const LoadedModule& copy)
+{
+    const PluginRecord& first = copy.first;
+    const PluginRecord& second = copy.second;
+    const bool watched = program.watched > 0;
+    return {second, watched, watched && second.textsWritten != first.textsWritten,
+            watched && second.clocksPrinted != first.clocksPrinted,
+            program.lookedAt - second.lastPrintTick};
+}
+
+// The line on what the game drew last, from the plugin's own record.
+std::string ClockLine(const Frames& frames)
+{
+    const PluginRecord& record = frames.record;
+    if (record.clocksPrinted == 0 && record.textsWritten == 0)
+        return "The game has not drawn its clock since it started: the clock shows only in play. "
+               "Play a moment, then run this again.";
+    const std::string text = Printable(record.clockText, sizeof record.clockText);
+    const std::string look =
+        (record.computerTime ? std::string(", your computer's time") : "") +
+        (record.switched ? ", the look " + KeyName(record.switchKey) + " switched to" : "");
+    if (record.clocksPrinted == 0)
+        return "The clock's text reads " + text + look + ", but the clock has not been drawn.";
+    if (frames.printed)
+        return "The clock reads " + text + " now" + look + ", " + LabelsOf(record) + " (drawn " +
+               Ago(frames.drawnAgo) + ").";
+    if (frames.formatted)
+        return "The plugin writes the clock's text, " + text +
+               " now, but has not drawn the clock "
+               "for " +
+               Duration(frames.drawnAgo) + ".";
+    return "The clock was last drawn " + Ago(frames.drawnAgo) + " and read " + text + look + ", " +
+           LabelsOf(record) + ": the game is paused or in a menu.";
+}
+
+// The last line's end for a copy that is on: what the clock is.
+std::string ClockVerdict(const Frames& frames)
+{
+    const PluginRecord& record = frames.record;
+    if (record.clocksPrinted == 0 && record.textsWritten == 0)
+        return "; the clock shows once you play";
+    const std::string time = record.computerTime ? ", on your computer's time" : "";
+    if (record.switched)
+        return ": your clock is " + HoursOf(record) + time + " now, the look " +
+               KeyName(record.switchKey) + " switched to; " + KeyName(record.switchKey) +
+               " switches back";
+    return ": your clock is " + HoursOf(record) + time;
+}
+
+// The copy keeps a record, and it says the plugin stayed off: why, in its own words.
+std::string StayedOffLine(const PluginRecord& record)
+{
+    const int row = record.siteRow < kHookCount ? record.siteRow : 0;
+    const HookRow& hook = kHookTable[row];
+    const std::string site =
+        Format("the %s call at 0x%06X", hook.what, static_cast<unsigned>(hook.site));
+    switch (record.start) {
+        case kStartSiteDiffers: {
+            const uint8_t* bytes = record.siteBytes;
+            return "The plugin stayed off when it loaded: " + site +
+                   Format(" held %02X %02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3],
+                          bytes[4]) +
+                   ", not the call it was made for.";
+        }
+        case kStartSiteUnmapped:
+            return "The plugin stayed off when it loaded: there was nothing to read at " + site +
+                   ".";
+        case kStartNotWritable:
+            return "The plugin stayed off when it loaded: Windows did not let it change the "
+                   "game's code at the four calls.";
+        default:
+            return "The plugin is loaded but has not started.";
+    }
+}
