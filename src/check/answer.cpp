@@ -23,7 +23,7 @@ constexpr size_t kSettingsReadLimit = 1 << 20;
 struct Report {
     std::wstring subject;                // the game the answer is about, or empty
     std::vector<RunningGame> instances;  // the subject's runs, if it runs
-    std::vector<RunningGame> others;     // other games running, a line each
+    std::vector<std::string> others;     // a line for each other game running
     PluginFiles plugin;                  // the plugin's files around the subject on disk
     std::wstring ini;
     SettingsFile settings;               // the settings file reported on, read once
@@ -41,23 +41,29 @@ size_t Rows(const std::string& text)
     return rows;
 }
 
-// How the answer names each game: by its program's name, by its whole path where another game
-// has the same name, and by its process where the same program runs twice.
+// How the answer names a game's program: by its name, or by its whole path where one of
+// `others` has the same name in another folder.
+std::string GameName(const std::wstring& path, const std::vector<std::wstring>& others)
+{
+    bool sameName = false;
+    for (const std::wstring& other : others)
+        sameName |= !SamePath(other, path) && SamePath(NameOf(other), NameOf(path));
+    return Utf8(sameName ? path : NameOf(path));
+}
+
+// Names each running game beside the subject and the others, and by its process where the
+// same program runs twice.
 void NameGames(std::vector<RunningGame>& games, const std::wstring& subject)
 {
+    std::vector<std::wstring> paths = {subject};
+    for (const RunningGame& game : games)
+        paths.push_back(game.program.modules.front().path);
     for (RunningGame& game : games) {
         const std::wstring& path = game.program.modules.front().path;
-        bool sameName =
-            !subject.empty() && !SamePath(subject, path) && SamePath(NameOf(subject), NameOf(path));
         game.twice = false;
-        for (const RunningGame& other : games) {
-            const std::wstring& otherPath = other.program.modules.front().path;
-            if (&other == &game)
-                continue;
-            game.twice |= SamePath(otherPath, path);
-            sameName |= !SamePath(otherPath, path) && SamePath(NameOf(otherPath), NameOf(path));
-        }
-        game.name = Shorten(Utf8(sameName ? path : NameOf(path)), sameName ? 60 : 40);
+        for (const RunningGame& other : games)
+            game.twice |= &other != &game && SamePath(other.program.modules.front().path, path);
+        game.name = Shorten(GameName(path, paths), 60);
         if (game.twice)
             game.name += Format(" (process %lu)", game.program.id);
     }
@@ -99,14 +105,8 @@ Answer Say(const Report& report, const std::string& toolVersion, bool compact)
         ReportPrograms(report.programs, compact, out);
     if (!report.others.empty())
         out += "\n";
-    for (const RunningGame& game : report.others) {
-        std::string ignored;
-        const RunningFinding other = ReportRunningGame(game, toolVersion, true, ignored);
-        AppendWrapped(out, "Also running: ", "  ",
-                      Utf8(game.program.modules.front().path) +
-                          (game.twice ? Format(" (process %lu)", game.program.id) : "") + ": " +
-                          other.summary + ".");
-    }
+    for (const std::string& other : report.others)
+        AppendWrapped(out, "Also running: ", "  ", other);
 
     Findings findings{Utf8(NameOf(report.ini)),
                       report.settings.exists,
@@ -143,41 +143,52 @@ Answer AnswerFor(const Request& request, const std::wstring& self, const std::st
     const std::wstring found = best < 0 ? L"" : programs[best].path;
     std::vector<RunningGame> running = RunningGamesAround(found);
 
-    // The subject: the game found, else the first running game with a problem, else the first.
-    report.subject = found;
-    if (report.subject.empty() && !running.empty()) {
-        report.subject = running.front().program.modules.front().path;
-        for (const RunningGame& game : running) {
-            std::string ignored;
-            if (ReportRunningGame(game, toolVersion, true, ignored).problem) {
-                report.subject = game.program.modules.front().path;
-                break;
-            }
-        }
-    }
-    NameGames(running, report.subject);
+    // Each running game judged once, by its own folders: whether it shows a problem, which
+    // settings file its copy of the plugin reads, and its state in a few words.
+    std::vector<RunningFinding> judged;
     for (const RunningGame& game : running) {
-        if (SamePath(game.program.modules.front().path, report.subject))
-            report.instances.push_back(game);
-        else
-            report.others.push_back(game);
+        std::string unsaid;
+        judged.push_back(ReportRunningGame(game, toolVersion, true, unsaid));
     }
 
-    // Then the plugin around the subject, and copies anywhere else this tool looked.
+    // The subject: the game found, else the first running game with a problem, else the first.
+    report.subject = found;
+    for (size_t i = 0; i < running.size() && found.empty(); ++i) {
+        if (report.subject.empty() || judged[i].problem)
+            report.subject = running[i].program.modules.front().path;
+        if (judged[i].problem)
+            break;
+    }
+    NameGames(running, report.subject);
+
+    // Then the plugin around the subject, and copies anywhere else this tool looked; the
+    // settings file the subject's running copy reads, if it runs with one.
     std::vector<std::wstring> elsewhere = request.folders;
     AddOnce(elsewhere, FolderOf(self));
     AddOnce(elsewhere, current);
     report.plugin = FindPluginFiles(report.subject, elsewhere, request.ini, report.ini);
-    for (const RunningGame& game : report.instances) {
-        std::string ignored;
-        const std::wstring read = ReportRunningGame(game, toolVersion, true, ignored).settings;
-        if (read.empty())
+    std::vector<std::wstring> others;
+    bool readTaken = false;
+    for (size_t i = 0; i < running.size(); ++i) {
+        const RunningGame& game = running[i];
+        const std::wstring& path = game.program.modules.front().path;
+        if (!SamePath(path, report.subject)) {
+            others.push_back(path);
+            report.others.push_back(Utf8(path) +
+                                    (game.twice ? Format(" (process %lu)", game.program.id) : "") +
+                                    ": " + judged[i].summary + ".");
             continue;
-        if (request.ini.empty())
-            report.ini = read;
-        else if (!SamePath(request.ini, read))
-            report.iniNote = "The running game's plugin reads " + Utf8(read) + ", not this file.";
-        break;
+        }
+        const std::wstring& read = judged[i].settings;
+        if (!read.empty() && !readTaken) {
+            readTaken = true;
+            if (request.ini.empty())
+                report.ini = read;
+            else if (!SamePath(request.ini, read))
+                report.iniNote =
+                    "The running game's plugin reads " + Utf8(read) + ", not this file.";
+        }
+        report.instances.push_back(game);
     }
 
     // The programs shown: those given, those that may be the game, and the others in the
@@ -187,10 +198,7 @@ Answer AnswerFor(const Request& request, const std::wstring& self, const std::st
             (!found.empty() && IsBelow(program.path, FolderOf(found))))
             report.programs.push_back(program);
     }
-    bool sameName = false;
-    for (const RunningGame& game : report.others)
-        sameName |= SamePath(NameOf(game.program.modules.front().path), NameOf(report.subject));
-    report.subjectName = Utf8(sameName ? report.subject : NameOf(report.subject));
+    report.subjectName = GameName(report.subject, others);
     report.listing = request.listAll ? Listing::kAll : Listing::kChanged;
 
     // Read once, for the report is said again, shorter, when it would not fit a window.
