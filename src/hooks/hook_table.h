@@ -20,6 +20,9 @@ extern const HookRow kHookTable[kHookCount];
 constexpr uint8_t kCallOpcode = 0xE8;
 constexpr int kCallSize = 5;
 
+// A 5-byte near jump, laid out as a call is: how another mod often takes over a call.
+constexpr uint8_t kJumpOpcode = 0xE9;
+
 // The displacement of a call at `site` that goes to `target`. Calls reach 2 GiB either way,
 // so it wraps in 32 bits.
 inline uint32_t CallDisplacement(uintptr_t site, uintptr_t target)

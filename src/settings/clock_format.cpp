@@ -1,5 +1,7 @@
 #include "settings/clock_format.h"
 
+#include "settings/words.h"
+
 namespace {
 
 bool IsPrintable(wchar_t c)
@@ -22,11 +24,6 @@ TextProblem CheckText(const wchar_t* text, size_t maxLength, size_t& length)
             return TextProblem::kNotPrintable;
     }
     return TextProblem::kNone;
-}
-
-bool IsSpaceOrTab(wchar_t c)
-{
-    return c == L' ' || c == L'\t';
 }
 
 // The value a letter of Windows' time formats stands for, or kStepEnd when it is no code.

@@ -2,24 +2,11 @@
 
 #include <stddef.h>
 
+#include "settings/words.h"
+
 namespace {
 
 constexpr uint8_t kVirtualKeyF1 = 0x70;
-
-wchar_t Upper(wchar_t c)
-{
-    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
-
-bool IsWord(const wchar_t* text, size_t length, const wchar_t* word)
-{
-    size_t i = 0;
-    for (; i < length && word[i] != L'\0'; ++i) {
-        if (Upper(text[i]) != Upper(word[i]))
-            return false;
-    }
-    return i == length && word[i] == L'\0';
-}
 
 uint8_t ModifierNamed(const wchar_t* text, size_t length)
 {
@@ -35,7 +22,7 @@ uint8_t ModifierNamed(const wchar_t* text, size_t length)
 // The virtual-key code of a key name, or 0. Letters and digits are their own codes.
 uint8_t KeyNamed(const wchar_t* text, size_t length)
 {
-    const wchar_t first = Upper(text[0]);
+    const wchar_t first = UpperAscii(text[0]);
     if (length == 1 && ((first >= L'A' && first <= L'Z') || (first >= L'0' && first <= L'9')))
         return static_cast<uint8_t>(first);
     if (first != L'F' || length < 2 || length > 3 || text[1] < L'1' || text[1] > L'9')
@@ -49,24 +36,19 @@ uint8_t KeyNamed(const wchar_t* text, size_t length)
     return number <= 24 ? static_cast<uint8_t>(kVirtualKeyF1 + number - 1) : 0;
 }
 
-bool IsSpace(wchar_t c)
-{
-    return c == L' ' || c == L'\t';
-}
-
 }  // namespace
 
 bool ParseKeyName(const wchar_t* text, HotKey& key)
 {
     uint8_t modifiers = 0;
     for (const wchar_t* at = text;;) {
-        while (IsSpace(*at))
+        while (IsSpaceOrTab(*at))
             ++at;
         const wchar_t* word = at;
-        while (*at != L'\0' && *at != L'+' && !IsSpace(*at))
+        while (*at != L'\0' && *at != L'+' && !IsSpaceOrTab(*at))
             ++at;
         const size_t length = static_cast<size_t>(at - word);
-        while (IsSpace(*at))
+        while (IsSpaceOrTab(*at))
             ++at;
         if (length == 0)
             return false;

@@ -6,6 +6,7 @@
 #include "settings/key_name.h"
 #include "settings/parse_number.h"
 #include "settings/settings_state.h"
+#include "settings/words.h"
 
 Settings settings;
 
@@ -29,11 +30,6 @@ float LabelsFor(const Settings& loaded)
 TextProblem StoreKey(const wchar_t* text, HotKey& key)
 {
     return ParseKeyName(text, key) ? TextProblem::kNone : TextProblem::kNotAKey;
-}
-
-bool IsSpaceOrTab(wchar_t c)
-{
-    return c == L' ' || c == L'\t';
 }
 
 }  // namespace

@@ -1,29 +1,22 @@
 #include "settings/time_source.h"
 
+#include "settings/words.h"
+
 namespace {
 
-wchar_t Upper(wchar_t c)
+// Whether `text` is `word` with spaces or tabs around it.
+bool IsWordAmongSpaces(const wchar_t* text, const wchar_t* word)
 {
-    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
-
-bool IsSpace(wchar_t c)
-{
-    return c == L' ' || c == L'\t';
-}
-
-// Whether `text` is `word` with spaces or tabs around it, letter case aside.
-bool IsWord(const wchar_t* text, const wchar_t* word)
-{
-    while (IsSpace(*text))
+    while (IsSpaceOrTab(*text))
         ++text;
-    for (; *word != L'\0'; ++text, ++word) {
-        if (Upper(*text) != Upper(*word))
+    size_t length = 0;
+    while (text[length] != L'\0' && !IsSpaceOrTab(text[length]))
+        ++length;
+    for (size_t i = length; text[i] != L'\0'; ++i) {
+        if (!IsSpaceOrTab(text[i]))
             return false;
     }
-    while (IsSpace(*text))
-        ++text;
-    return *text == L'\0';
+    return IsWord(text, length, word);
 }
 
 }  // namespace
@@ -31,7 +24,7 @@ bool IsWord(const wchar_t* text, const wchar_t* word)
 TextProblem ReadTimeSource(const wchar_t* text, TimeSource& source)
 {
     for (const TimeSourceWord& word : kTimeSourceWords) {
-        if (IsWord(text, word.word)) {
+        if (IsWordAmongSpaces(text, word.word)) {
             source = word.source;
             return TextProblem::kNone;
         }

@@ -2,22 +2,10 @@
 
 #include <string.h>
 
+#include "check/find/le_bytes.h"
 #include "hooks/host_address.h"
 
 namespace {
-
-// A 5-byte near jump, laid out as a call is: how a mod usually takes over a call.
-constexpr uint8_t kJumpOpcode = 0xE9;
-
-uint32_t Read32(const uint8_t* at)
-{
-    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-
-uint16_t Read16(const uint8_t* at)
-{
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
 
 // The parts of a 32-bit Windows executable's headers that place an address in the file.
 struct Image {

@@ -114,26 +114,24 @@ PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wst
             ReadBytes(JoinPath(files.folder, files.dllName), kDllReadLimit);
         files.dllVersion = DllVersion(dll.data(), dll.size());
     }
-    // A copy where the loader does not look: beside the game's program, or in one plugin
-    // folder with no other plugin while the other holds them. The game's own folder always
-    // holds DLLs of the game's, so it tells nothing of where a loader looks.
-    const bool besideProgram = SamePath(files.folder, gameFolder);
-    if (files.installed && !files.dllName.empty() &&
-        (besideProgram || !HoldsOtherPlugins(files.folder))) {
-        for (const std::wstring& place : places) {
-            if (!SamePath(place, gameFolder) && !SamePath(place, files.folder) &&
-                HoldsOtherPlugins(place)) {
-                files.loaderFolder = place;
-                break;
-            }
-        }
+    // The plugin folders that hold other plugins, each looked at once: where a loader loads
+    // from. The game's own folder always holds DLLs of the game's, so it tells nothing.
+    std::vector<bool> withOthers;
+    size_t loader = places.size();
+    for (size_t i = 0; i < places.size(); ++i) {
+        withOthers.push_back(!SamePath(places[i], gameFolder) && HoldsOtherPlugins(places[i]));
+        if (withOthers[i] && loader == places.size())
+            loader = i;
     }
-    for (const std::wstring& place : places) {
-        if (!SamePath(place, gameFolder) && files.advised.empty() && HoldsOtherPlugins(place))
-            files.advised = place;
-    }
-    if (files.advised.empty() && places.size() > 1)
+    // Where the plugin belongs: beside the other plugins, else the first plugin folder.
+    if (loader < places.size())
+        files.advised = places[loader];
+    else if (places.size() > 1)
         files.advised = places.front();
+    // A copy where the loader does not look: beside the game's program, or in one plugin
+    // folder with no other plugin while the other holds them.
+    if (files.installed && !files.dllName.empty() && !withOthers[chosen] && loader < places.size())
+        files.loaderFolder = places[loader];
 
     // The settings file: the one given, else the one the copy reads, else where it belongs.
     std::wstring iniFolder = files.folder;

@@ -2,17 +2,9 @@
 
 #include <string.h>
 
+#include "check/find/le_bytes.h"
+
 namespace {
-
-uint32_t Read32(const uint8_t* at)
-{
-    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-
-uint16_t Read16(const uint8_t* at)
-{
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
 
 // Where the record's section starts in the loaded copy, as an offset from its base; 0 when
 // the copy has no such section. A loaded module's headers are mapped at its base.

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint8_t kJumpOpcode = 0xE9;
-
 uintptr_t ProgramBase(const RunningProgram& program)
 {
     return program.modules.empty() ? 0 : program.modules.front().base;
