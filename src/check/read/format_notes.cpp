@@ -2,6 +2,7 @@
 
 #include "check/say/report_text.h"
 #include "settings/clock_format.h"
+#include "settings/words.h"
 
 namespace {
 
@@ -14,11 +15,6 @@ struct Bare {
 bool IsLetter(wchar_t c)
 {
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
-}
-
-wchar_t Upper(wchar_t c)
-{
-    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
 }
 
 std::vector<Bare> BareCharacters(const std::wstring& format)
@@ -41,7 +37,7 @@ std::vector<Bare> BareCharacters(const std::wstring& format)
 bool WordAt(const std::vector<Bare>& bare, size_t at, const wchar_t* word)
 {
     for (; *word != L'\0'; ++word, ++at) {
-        if (at >= bare.size() || Upper(bare[at].c) != *word)
+        if (at >= bare.size() || UpperAscii(bare[at].c) != *word)
             return false;
     }
     return true;
@@ -58,7 +54,7 @@ std::string WithSeparator(const std::vector<Bare>& bare, size_t at, const std::s
 bool AllOf(const std::string& word, char letter)
 {
     for (const char c : word) {
-        if (Upper(static_cast<wchar_t>(c)) != static_cast<wchar_t>(letter))
+        if (UpperAscii(static_cast<wchar_t>(c)) != static_cast<wchar_t>(letter))
             return false;
     }
     return true;

@@ -101,13 +101,8 @@ protected:
     {
         fake::duringSleep = [](DWORD) {
             for (fake::Process& game : fake::processes) {
-                if (game.memory.count(kPlugin + kRecordOffset) == 0)
-                    continue;
-                PluginRecord record = ReadRecord(game, kPlugin);
-                record.textsWritten += 30;
-                record.clocksPrinted += 30;
-                record.lastPrintTick = fake::tickCount - 5;
-                WriteRecord(game, kPlugin, record);
+                if (game.memory.count(kPlugin + kRecordOffset) != 0)
+                    DrawThirtyMore(game, kPlugin);
             }
         };
     }

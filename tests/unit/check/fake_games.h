@@ -178,15 +178,18 @@ inline void LoadPlugin(fake::Process& game, uintptr_t base, const std::wstring& 
     }
 }
 
-// The game draws 30 more clocks while halvdag-check waits, as at 60 a second.
+// The copy at `base` draws 30 more clocks, as at 60 a second for half of one, the last just now.
+inline void DrawThirtyMore(fake::Process& game, uintptr_t base)
+{
+    PluginRecord record = ReadRecord(game, base);
+    record.textsWritten += 30;
+    record.clocksPrinted += 30;
+    record.lastPrintTick = fake::tickCount - 5;
+    WriteRecord(game, base, record);
+}
+
+// The game draws 30 more clocks while halvdag-check waits.
 inline void DrawsWhileWatched(DWORD id, uintptr_t base)
 {
-    fake::duringSleep = [id, base](DWORD) {
-        fake::Process& game = *fake::FindProcess(id);
-        PluginRecord record = ReadRecord(game, base);
-        record.textsWritten += 30;
-        record.clocksPrinted += 30;
-        record.lastPrintTick = fake::tickCount - 5;
-        WriteRecord(game, base, record);
-    };
+    fake::duringSleep = [id, base](DWORD) { DrawThirtyMore(*fake::FindProcess(id), base); };
 }
