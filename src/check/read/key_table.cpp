@@ -99,14 +99,6 @@ std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& 
     return notes;
 }
 
-// A key as the player writes it: "Ctrl+F9", "R", "None".
-std::string KeyName(const HotKey& key)
-{
-    char name[kKeyNameSize];
-    NameKey(key, name);
-    return name;
-}
-
 // What the table shows in its "In the file" column.
 std::string WrittenText(bool written, const wchar_t* text)
 {

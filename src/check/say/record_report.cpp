@@ -2,7 +2,6 @@
 
 #include "check/say/report_text.h"
 #include "settings/clock_format.h"
-#include "settings/key_name.h"
 
 namespace {
 
@@ -16,13 +15,6 @@ std::string Duration(uint32_t milliseconds)
     if (milliseconds < 120 * 60000)
         return Format("%u min", milliseconds / 60000);
     return Format("%u h", milliseconds / 3600000);
-}
-
-std::string KeyName(const uint8_t (&key)[2])
-{
-    char name[kKeyNameSize];
-    NameKey({key[0], key[1]}, name);
-    return name;
 }
 
 // "12-hour", "24-hour", or the text itself when the look writes both hours or neither.
@@ -81,7 +73,9 @@ std::string ClockLine(const Frames& frames)
     const std::string text = Printable(record.clockText, sizeof record.clockText);
     const std::string look =
         (record.computerTime ? std::string(", your computer's time") : "") +
-        (record.switched ? ", the look " + KeyName(record.switchKey) + " switched to" : "");
+        (record.switched
+             ? ", the look " + KeyName({record.switchKey[0], record.switchKey[1]}) + " switched to"
+             : "");
     if (record.clocksPrinted == 0)
         return "The clock's text reads " + text + look + ", but the clock has not been drawn.";
     if (frames.printed)
@@ -105,8 +99,8 @@ std::string ClockVerdict(const Frames& frames)
     const std::string time = record.computerTime ? ", on your computer's time" : "";
     if (record.switched)
         return ": your clock is " + HoursOf(record) + time + " now, the look " +
-               KeyName(record.switchKey) + " switched to; " + KeyName(record.switchKey) +
-               " switches back";
+               KeyName({record.switchKey[0], record.switchKey[1]}) + " switched to; " +
+               KeyName({record.switchKey[0], record.switchKey[1]}) + " switches back";
     return ": your clock is " + HoursOf(record) + time;
 }
 

@@ -240,3 +240,10 @@ std::string Capital(std::string text)
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text;
 }
+
+std::string KeyName(const HotKey& key)
+{
+    char name[kKeyNameSize];
+    NameKey(key, name);
+    return name;
+}

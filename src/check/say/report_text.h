@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "settings/key_name.h"
+
 // A console of 80 columns moves to the next line by itself after a character in the last
 // column, so a line that fills all 80 shows as two. Every line stays within 79.
 constexpr size_t kLineWidth = 79;
@@ -42,6 +44,9 @@ std::string Cell(const std::string& text, size_t width);
 // `rest` (both usually spaces, or a marker).
 void AppendWrapped(std::string& out, const std::string& first, const std::string& rest,
                    const std::string& text);
+
+// A key as the player writes it: "Ctrl+F9", "R", "None".
+std::string KeyName(const HotKey& key);
 
 // The text with its first letter a capital, to open a sentence with a clause.
 std::string Capital(std::string text);
