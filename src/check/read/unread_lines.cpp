@@ -72,7 +72,7 @@ std::string RepeatedSection(const std::vector<IniLine>& lines, size_t at)
         if (const IniLine* read = KeyIn(lines, header.section, lines[i].name)) {
             kept.push_back(Shown(read->name));
             there.push_back(std::to_string(read->number));
-            deleted.push_back(std::to_string(lines[i].number));
+            deleted.push_back(Shown(lines[i].text));
         } else {
             moved.push_back(Shown(lines[i].text));
         }
@@ -90,10 +90,10 @@ std::string RepeatedSection(const std::vector<IniLine>& lines, size_t at)
     if (kept.size() == 1)
         text += (moved.empty() ? ". Line " : "; line ") + there[0] + " sets " + kept[0] +
                 " there already: keep the value you want on line " + there[0] +
-                " and delete line " + deleted[0];
+                " and delete " + deleted[0];
     else if (!kept.empty())
         text += (moved.empty() ? ". " : "; ") + Listed(kept) + " are set there already (lines " +
-                Listed(there) + "): keep the values you want there and delete lines " +
+                Listed(there) + "): keep the values you want there and delete " +
                 Listed(deleted);
     return text + ".";
 }

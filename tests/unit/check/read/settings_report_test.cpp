@@ -501,8 +501,8 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          1,
          "  ! line 6: [AMPM] again: the plugin reads only the [AMPM] of line 1, so\n"
          "    Size=1.2 and RowSpacing=14 are not read. Size and RowSpacing are set there\n"
-         "    already (lines 2 and 3): keep the values you want there and delete lines 7\n"
-         "    and 8.\n"},
+         "    already (lines 2 and 3): keep the values you want there and delete Size=1.2\n"
+         "    and RowSpacing=14.\n"},
         {"a section written again with keys the first lacks",
          "[AMPM]\r\nSize=0.5\r\n[Clock]\r\nMoveRight=1\r\n[AMPM]\r\nFont=2\r\nOutline=3\r\n", 1,
          "  ! line 5: [AMPM] again: the plugin reads only the [AMPM] of line 1, so Font=2\n"
@@ -512,7 +512,7 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "  ! line 3: [ampm] again: the plugin reads only the [AMPM] of line 1, so Size=1\n"
          "    and Font=2 and 2 more are not read: move Font=2 and Outline=3 and 1 more\n"
          "    there; line 2 sets Size there already: keep the value you want on line 2\n"
-         "    and delete line 4.\n"},
+         "    and delete Size=1.\n"},
         // A key that does not belong in the section written again says so on its own.
         {"a section written again, with a key of another section",
          "[Clock]\nMoveRight=1\n[AMPM]\nFont=1\n[Clock]\nSize=1.2\n", 1,
@@ -614,7 +614,7 @@ TEST(SettingsReport, LinesAsTheProfileReaderEndsAndTrimsThem)
          "  ! line 3: Size again: the plugin reads only line 2 (size^I=^I1): delete one\n"},
         {"an escape in a line quoted in full", "[AMPM]\r\nSize=1\r\n[AMPM]\r\nSize=\x1B[2J\r\n", 1,
          "    Size=^[[2J is not read. Line 2 sets Size there already: keep the value you\n"
-         "    want on line 2 and delete line 4.\n"},
+         "    want on line 2 and delete Size=^[[2J.\n"},
     };
     for (const Case& c : cases) {
         int problems = -1;
