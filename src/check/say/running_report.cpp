@@ -1,5 +1,6 @@
 #include "check/say/running_report.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,13 @@ constexpr int kFormatRow = 0, kPrintRow = 3;  // the hook table's rows with a co
 // At most this many folders of loaded files are listed, so that a game with many mods still
 // gives a report that fits a window; the rest are counted.
 constexpr size_t kFoldersShown = 4;
+
+// The last line's ends said in more than one case.
+constexpr char kOtherBuild[] =
+    ", is another build of the game: the plugin stays switched off, and no setting changes "
+    "that. Look for a halvdag made for your build of the game.";
+constexpr char kFindTheModInTheWay[] =
+    "start the game without other mods to find the one in its way.";
 
 // The files the game loaded besides Windows' own and its own program, folder by folder, in the
 // order it loaded them.
@@ -225,11 +233,8 @@ RunningFinding ReportRunningGame(const RunningGame& game, const std::string& too
         if (!compact)
             AppendCalls(program, calls, out);
         out += "  This is another build of the game, which the plugin was not made for.\n";
-        return {RunningState::kOtherBuild, true,
-                running +
-                    ", is another build of the game: the plugin stays switched off, and no "
-                    "setting changes that. Look for a halvdag made for your build of the game.",
-                L"", "another build of the game"};
+        return {RunningState::kOtherBuild, true, running + kOtherBuild, L"",
+                "another build of the game"};
     }
 
     if (calls.copies.empty()) {
@@ -251,7 +256,8 @@ RunningFinding ReportRunningGame(const RunningGame& game, const std::string& too
     std::wstring settings = JoinPath(FolderOf(copy.path), L"halvdag.ini");
     if (recorded && copy.second.settingsPath[0] != 0) {
         settings.clear();
-        for (size_t i = 0; i < 260 && copy.second.settingsPath[i] != 0; ++i)
+        for (size_t i = 0;
+             i < std::size(copy.second.settingsPath) && copy.second.settingsPath[i] != 0; ++i)
             settings += static_cast<wchar_t>(copy.second.settingsPath[i]);
     }
     RunningFinding finding{RunningState::kOn, false, "", settings, "the plugin is on"};
@@ -323,10 +329,7 @@ RunningFinding ReportRunningGame(const RunningGame& game, const std::string& too
                               ", has the plugin loaded but switched off: " + taken.clause + ". " +
                               Capital(taken.fix) + ".";
         } else if (copy.second.start == kStartSiteDiffers && calls.notACall > 0) {
-            finding.verdict = running +
-                              ", is another build of the game: the plugin stays switched off, "
-                              "and no setting changes that. Look for a halvdag made for your "
-                              "build of the game.";
+            finding.verdict = running + kOtherBuild;
         } else if (copy.second.start == kStartNotWritable) {
             finding.verdict = running +
                               ", has the plugin loaded but switched off: Windows did not let it "
@@ -334,9 +337,7 @@ RunningFinding ReportRunningGame(const RunningGame& game, const std::string& too
                               "tools to find the one that guards it.";
         } else {
             finding.verdict = running + ", has the plugin loaded but switched off: " +
-                              (trouble.empty() ? "start the game without other mods to find "
-                                                 "the one in its way."
-                                               : trouble);
+                              (trouble.empty() ? kFindTheModInTheWay : trouble);
         }
         return finding;
     }
@@ -384,8 +385,6 @@ RunningFinding ReportRunningGame(const RunningGame& game, const std::string& too
                   "loaded. Start the game without other mods, then add them back one at "
                   "a time.");
     finding.verdict = running + ", has the plugin loaded but switched off: " +
-                      (trouble.empty() ? "start the game without other mods to find the one in "
-                                         "its way."
-                                       : trouble);
+                      (trouble.empty() ? kFindTheModInTheWay : trouble);
     return finding;
 }
