@@ -13,6 +13,14 @@ namespace {
 // Query and read, nothing more: the least that a list of modules and four small reads need.
 constexpr DWORD kReadOnly = PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ;
 
+// Reads `size` bytes at `address`: false when any of them cannot be read.
+bool ReadAll(HANDLE process, uintptr_t address, void* into, size_t size)
+{
+    SIZE_T read = 0;
+    return ReadProcessMemory(process, reinterpret_cast<const void*>(address), into, size, &read) &&
+           read == size;
+}
+
 bool ReadModule(HANDLE process, HMODULE handle, LoadedModule& module)
 {
     MODULEINFO info;
@@ -89,12 +97,9 @@ std::vector<RunningProgram> RunningPrograms()
         if (!first.empty() && ReadModule(process, first[0], main)) {
             program.modules.push_back(main);
             for (int row = 0; row < kHookCount; ++row) {
-                SIZE_T read = 0;
-                const auto at =
-                    reinterpret_cast<const void*>(SiteAddress(main.base, kHookTable[row].site));
                 program.siteRead[row] =
-                    ReadProcessMemory(process, at, program.sites[row], kCallSize, &read) &&
-                    read == kCallSize;
+                    ReadAll(process, SiteAddress(main.base, kHookTable[row].site),
+                            program.sites[row], kCallSize);
             }
             programs.push_back(program);
         }
@@ -131,10 +136,7 @@ ProgramMemory::~ProgramMemory()
 
 bool ProgramMemory::Read(uintptr_t address, void* into, size_t size) const
 {
-    SIZE_T read = 0;
-    return process_ != nullptr &&
-           ReadProcessMemory(process_, reinterpret_cast<const void*>(address), into, size, &read) &&
-           read == size;
+    return process_ != nullptr && ReadAll(process_, address, into, size);
 }
 
 uint32_t TickCount()
