@@ -9,6 +9,7 @@
 // sees the same even count before and after its read has a whole record.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <atomic>
@@ -17,8 +18,10 @@
 // plugin is found the same way; the layout number says how the rest is laid out.
 #define HALVDAG_RECORD_SECTION ".halvdag"
 constexpr char kRecordMarker[16] = "halvdag record";
-constexpr uint32_t kRecordLayout = 1;
-constexpr uint32_t kRecordSize = 636;
+constexpr uint32_t kRecordLayout = 2;
+constexpr uint32_t kRecordSize = 704;
+// Layout 1, of halvdag 1.5.0: the record up to the notice, which a reader still takes.
+constexpr uint32_t kRecordSizeLayout1 = 636;
 
 // How the plugin started.
 enum StartState : uint8_t {
@@ -61,9 +64,15 @@ struct PluginRecord {
     uint8_t hours = 0;           // which hours the look shown writes: ClockFormat's `hours`
     uint8_t computerTime = 0;    // the look shown was the computer's time, not the game's
     uint8_t reserved3[3] = {};
+
+    // Layout 2: the notice the last read showed beside the clock, and the GetTickCount until
+    // which it shows; empty when that read showed none.
+    char notice[64] = {};
+    uint32_t noticeUntilTick = 0;
 };
 
 static_assert(sizeof(PluginRecord) == kRecordSize, "other programs read the record by this layout");
+static_assert(offsetof(PluginRecord, notice) == kRecordSizeLayout1, "layout 1 is layout 2's start");
 
 extern PluginRecord pluginRecord;
 

@@ -23,6 +23,33 @@ namespace {
     minutes = now.wMinute;
 }
 
+// Writes the clock text anew, for a minute, a look or settings it has not been written for,
+// and leaves it in the record. Out of line: the frames in between only copy it.
+[[gnu::noinline]] void WriteNewClockText(int32_t hours, int32_t minutes, bool switched,
+                                         TimeSource shown)
+{
+    ClockText& last = clockState.lastText;
+    last.hours = hours;
+    last.minutes = minutes;
+    last.switched = switched;
+    last.settingsRead = settingsState.reads;
+    clockState.isPm = hours >= 12;
+    const ClockFormat& format = switched ? settings.switchFormat : settings.clockFormat;
+    last.length = WriteClockText(format, hours, minutes,
+                                 clockState.isPm ? settings.pmText : settings.amText, last.text);
+    // Zeros after the terminator, so that the buffer holds this text alone, nothing of a
+    // longer one before it.
+    memset(last.text + last.length, 0, sizeof last.text - static_cast<size_t>(last.length));
+
+    BeginRecordUpdate();
+    memcpy(pluginRecord.clockText, last.text, sizeof pluginRecord.clockText);
+    pluginRecord.afternoon = clockState.isPm;
+    pluginRecord.switched = switched;
+    pluginRecord.hours = format.hours;
+    pluginRecord.computerTime = shown == TimeSource::kComputer;
+    EndRecordUpdate();
+}
+
 }  // namespace
 
 int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int32_t minutes)
@@ -40,21 +67,16 @@ int32_t FormatClockText(char* buffer, const char* /*format*/, int32_t hours, int
     const TimeSource shown = switched ? settings.switchTime : settings.time;
     if (shown == TimeSource::kComputer)
         ReadComputerTime(hours, minutes);
-    clockState.isPm = hours >= 12;
-    const ClockFormat& format = switched ? settings.switchFormat : settings.clockFormat;
-    const int32_t length = WriteClockText(
-        format, hours, minutes, clockState.isPm ? settings.pmText : settings.amText, buffer);
+    const ClockText& last = clockState.lastText;
+    if (hours != last.hours || minutes != last.minutes || switched != last.switched ||
+        settingsState.reads != last.settingsRead)
+        WriteNewClockText(hours, minutes, switched, shown);
 
-    // The game's buffer holds 32 bytes, all of which the text may use.
-    BeginRecordUpdate();
+    // The whole of the game's 32-byte buffer, at a fixed size that needs no loop.
+    memcpy(buffer, last.text, sizeof last.text);
+    // A lone count needs no bracket: a reader sees it before or after, either whole.
     ++pluginRecord.textsWritten;
-    memcpy(pluginRecord.clockText, buffer, sizeof pluginRecord.clockText);
-    pluginRecord.afternoon = clockState.isPm;
-    pluginRecord.switched = switched;
-    pluginRecord.hours = format.hours;
-    pluginRecord.computerTime = shown == TimeSource::kComputer;
-    EndRecordUpdate();
-    return length;
+    return last.length;
 }
 
 void CaptureScale(float x, float y)

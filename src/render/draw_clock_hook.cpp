@@ -6,7 +6,10 @@
 #include "game/host.h"
 #include "record/plugin_record.h"
 #include "render/clock_state.h"
+#include "render/draw_notice.h"
+#include "render/label_rows.h"
 #include "render/meridiem_label.h"
+#include "settings/notice.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
@@ -28,8 +31,8 @@ void DrawClockHook(float x, float y, const char* text)
 
     HostSetFontStyle(static_cast<int16_t>(settings.fontStyle));
     const float labelX = clockX + settings.labelMoveRight * clock.scaleX;
-    const float upperY = y + settings.labelMoveDown * clock.scaleY;
-    const float lowerY = upperY + settings.rowSpacing * clock.scaleY;
+    const LabelRows rows = LabelRowsFor(y);
+    const float upperY = rows.upper, lowerY = rows.lower;
 
     const char* am = settings.amText.text;
     const char* pm = settings.pmText.text;
@@ -49,6 +52,8 @@ void DrawClockHook(float x, float y, const char* text)
         // Only the current one, always on the upper row, so that it stays put at noon.
         DrawMeridiemLabel(clockState.isPm ? pm : am, true, labelX, upperY);
     }
+    if (notice.duration != 0)
+        DrawNoticeWhileItLasts(clockX, y, labels);
 
     for (int i = 0; i < kHostTextStateByteCount; ++i)
         *HostTextStateBytes[i] = savedState[i];

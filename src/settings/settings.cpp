@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <math.h>
+#include <wchar.h>
 #include <windows.h>
 
 #include "settings/key_name.h"
@@ -51,6 +52,7 @@ const SettingRow kSettingRows[kSettingCount] = {
     {L"AMPM", L"Labels", 0.0f, 2.0f, nullptr, &Settings::labels, LabelsFor},
     {L"AMPM", L"ColourMode", 0.0f, 1.0f, nullptr, &Settings::colourMode, nullptr},
     {L"Plugin", L"ReloadOnSave", 0.0f, 1.0f, nullptr, &Settings::reloadOnSave, nullptr},
+    {L"Plugin", L"Notices", 0.0f, 1.0f, nullptr, &Settings::notices, nullptr},
 };
 
 const TextSettingRow kTextSettingRows[kTextSettingCount] = {
@@ -195,7 +197,72 @@ TextProblem StoreTextSetting(Settings& target, const TextSettingRow& row, const 
     return problem;
 }
 
-void LoadSettings()
+ReadProblem NumberProblem(const SettingRow& row, const wchar_t* value)
+{
+    size_t start = 0;
+    while (IsProfileSpace(value[start]))
+        ++start;
+    if (value[start] == L'\0')
+        return ReadProblem::kNone;  // empty: the default, as for a key not written
+    char ascii[kValueTextSize];
+    SettingTextAsAscii(value, ascii);
+    double number = 0;
+    const char* end = ParseNumber(ascii, number);
+    if (end == ascii)
+        return ReadProblem::kNotANumber;
+    const float read = static_cast<float>(number);
+    if (!isfinite(read))
+        return ReadProblem::kNotFinite;
+    // What follows the number, but for a note the player did not start with a space.
+    const wchar_t* rest = value + (end - ascii);
+    const wchar_t* after = rest;
+    while (IsProfileSpace(*after))
+        ++after;
+    if (*after != L'\0' && *after != L';' && *after != L'#')
+        return rest[0] == L',' && rest[1] >= L'0' && rest[1] <= L'9' ? ReadProblem::kComma
+                                                                      : ReadProblem::kTextAfterNumber;
+    if (read < row.low)
+        return ReadProblem::kBelowRange;
+    if (read > row.high)
+        return ReadProblem::kAboveRange;
+    if (row.whole && read != truncf(read))
+        return ReadProblem::kFraction;
+    return ReadProblem::kNone;
+}
+
+namespace {
+
+ReadProblem FromTextProblem(TextProblem problem)
+{
+    switch (problem) {
+        case TextProblem::kTooLong:
+            return ReadProblem::kTooLong;
+        case TextProblem::kNotPrintable:
+            return ReadProblem::kNotPrintable;
+        case TextProblem::kOpenQuote:
+            return ReadProblem::kOpenQuote;
+        case TextProblem::kSeconds:
+            return ReadProblem::kSeconds;
+        case TextProblem::kNotAKey:
+            return ReadProblem::kNotAKey;
+        case TextProblem::kUnknownWord:
+            return ReadProblem::kUnknownWord;
+        default:  // none, or empty: the default, as for a key not written
+            return ReadProblem::kNone;
+    }
+}
+
+int TextRowOf(const wchar_t* key)
+{
+    int row = 0;
+    while (row + 1 < kTextSettingCount && !IsWord(key, wcslen(key), kTextSettingRows[row].key))
+        ++row;
+    return row;
+}
+
+}  // namespace
+
+void LoadSettings(SettingsReading& reading)
 {
     // A profile reader may keep a parsed copy of the file and serve it again while the file's
     // last-write time looks unchanged (Wine's does), so a preset copied over the file, which
@@ -203,16 +270,29 @@ void LoadSettings()
     // documented way to drop that copy: it writes nothing, and the reads below see the file as
     // it is on disk now.
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, settingsState.path);
-    for (const TextSettingRow& row : kTextSettingRows) {
+    for (int i = 0; i < kTextSettingCount; ++i) {
+        const TextSettingRow& row = kTextSettingRows[i];
         wchar_t text[kValueTextSize];
         ReadSettingText(settingsState.path, row.section, row.key, text);
-        StoreTextSetting(settings, row, text);
+        reading.text[i] = {FromTextProblem(StoreTextSetting(settings, row, text)), text[0] != 0};
     }
     // A press of the switch key that is also one of the reload key only reloads.
-    if (PressesOverlap(settings.switchKey, settings.reloadKey))
+    if (PressesOverlap(settings.switchKey, settings.reloadKey)) {
         settings.switchKey = HotKey{};
-    for (const SettingRow& row : kSettingRows) {
-        StoreSetting(settings, row,
-                     ReadFloatSetting(row.section, row.key, DefaultValue(row, settings)));
+        reading.text[TextRowOf(L"SwitchKey")].problem = ReadProblem::kAlsoReloads;
     }
+    for (int i = 0; i < kSettingCount; ++i) {
+        const SettingRow& row = kSettingRows[i];
+        wchar_t text[kValueTextSize], value[kValueTextSize];
+        ReadSettingText(settingsState.path, row.section, row.key, text);
+        ValueText(text, ValueLength, value);
+        StoreSetting(settings, row, ParseSettingText(value, DefaultValue(row, settings)));
+        reading.number[i] = {NumberProblem(row, value), text[0] != 0};
+    }
+}
+
+void LoadSettings()
+{
+    SettingsReading reading;
+    LoadSettings(reading);
 }

@@ -6,6 +6,7 @@
 
 #include "settings/clock_format.h"
 #include "settings/key_name.h"
+#include "settings/read_problem.h"
 #include "settings/time_source.h"
 
 // Distances are in game screen units at scale 1 and grow with the clock's scale at draw time.
@@ -26,6 +27,7 @@ struct Settings {
     int32_t labels = 2;               // [AMPM] Labels: 2 both, 1 only the current one, 0 none
     int32_t colourMode = 0;           // [AMPM] ColourMode: 0 grey, 1 the clock's own colour
     int32_t reloadOnSave = 1;         // [Plugin] ReloadOnSave: 1 reads the file again when saved
+    int32_t notices = 1;              // [Plugin] Notices: 1 says in the game what a read found
     ClockFormat clockFormat;          // [Clock] Format, compiled: hh:mm unless the file says
     ClockFormat switchFormat = GamesOwnFormat();  // [Clock] SwitchFormat: HH:mm
     LabelText amText = {"AM"};                    // [AMPM] AMText
@@ -53,7 +55,7 @@ struct SettingRow {
 };
 
 // Every key that holds a number, in the order they are read.
-constexpr int kSettingCount = 16;
+constexpr int kSettingCount = 17;
 extern const SettingRow kSettingRows[kSettingCount];
 
 // One key whose value is text: `store` checks it and stores what it means, or leaves the field
@@ -122,7 +124,18 @@ void TextValue(const TextSettingRow& row, const wchar_t* text, wchar_t (&value)[
 // usable; returns why not.
 TextProblem StoreTextSetting(Settings& target, const TextSettingRow& row, const wchar_t* text);
 
+// Why a number key's value, without its note, is not read as written: the first thing wrong
+// with it, in the order a player would mend them.
+ReadProblem NumberProblem(const SettingRow& row, const wchar_t* value);
+
+// What one read made of every key, row by row: the text keys', then the number keys'.
+struct SettingsReading {
+    KeyReading text[kTextSettingCount];
+    KeyReading number[kSettingCount];
+};
+
 // Reads every key again from the settings file, clamping each value to its range: the text keys
 // first, on which some defaults depend. A switch key whose press is also one of the reload key
-// is dropped: the reload key wins.
+// is dropped: the reload key wins. `reading` says what became of each key's value.
+void LoadSettings(SettingsReading& reading);
 void LoadSettings();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "record/plugin_record.h"
+#include "settings/notice.h"
 #include "settings/settings.h"
 #include "settings/settings_state.h"
 
@@ -78,12 +79,13 @@ bool FreshPress(const HotKey& key, bool& wasDown)
     return fresh;
 }
 
-// What halvdag-check needs of a read: which file, when, whether it was there, and what of it
-// the record of each frame leaves out (the label texts, the key that switches back).
+// What halvdag-check needs of a read: which file, when, whether it was there, what of it the
+// record of each frame leaves out (the label texts, the key that switches back), and the
+// notice the read shows.
 void RecordRead()
 {
     BeginRecordUpdate();
-    ++pluginRecord.reads;
+    pluginRecord.reads = settingsState.reads;
     pluginRecord.lastReadTick = settingsState.lastLookTick;
     pluginRecord.fileFound = settingsState.loadedStamp.exists;
     pluginRecord.switchKey[0] = settings.switchKey.virtualKey;
@@ -92,21 +94,29 @@ void RecordRead()
     memcpy(pluginRecord.labelTexts[1], settings.pmText.text, sizeof settings.pmText.text);
     for (size_t i = 0; i < kPathCapacity; ++i)
         pluginRecord.settingsPath[i] = static_cast<uint16_t>(settingsState.path[i]);
+    const bool shown = notice.duration != 0;
+    memcpy(pluginRecord.notice, shown ? notice.text : "", shown ? sizeof notice.text : 1);
+    pluginRecord.noticeUntilTick = notice.shownAt + notice.duration;
     EndRecordUpdate();
 }
 
 // The one way the file is read, on the first draw, the reload key and a save alike: every key
-// again. Stamped before reading, so that a save landing during the read shows as a change at
-// the next look. The switched look stays, but only while a key can switch back. Out of line,
-// as it runs only on a press or a save, so that the frames in between pay nothing for it.
-[[gnu::noinline]] void ReloadSettings()
+// again, and the notice that says what the read found. Stamped before reading, so that a save
+// landing during the read shows as a change at the next look. The switched look stays, but
+// only while a key can switch back. Out of line, as it runs only on a press or a save, so that
+// the frames in between pay nothing for it.
+[[gnu::noinline]] void ReloadSettings(ReadCause cause)
 {
     settingsState.loadedStamp = StampOf(settingsState.path);
     settingsState.changeSeen = false;
     settingsState.lastLookTick = GetTickCount();
-    LoadSettings();
+    ++settingsState.reads;
+    SettingsReading reading;
+    LoadSettings(reading);
     if (settings.switchKey.virtualKey == 0)
         settingsState.switched = false;
+    ShowNoticeAfterRead(cause, settingsState.loadedStamp.exists, reading,
+                        settingsState.lastLookTick);
     RecordRead();
 }
 
@@ -123,7 +133,7 @@ void RecordRead()
     }
     // Read only once two looks agree, so that a file still being written is not what stays.
     if (settingsState.changeSeen && stamp == settingsState.changedStamp) {
-        ReloadSettings();
+        ReloadSettings(ReadCause::kSave);
         return;
     }
     settingsState.changeSeen = true;
@@ -136,7 +146,7 @@ bool LoadSettingsFirstTime()
 {
     if (!ResolveSettingsPath())
         return false;
-    ReloadSettings();
+    ReloadSettings(ReadCause::kFirst);
     settingsState.ready = true;
     return true;
 }
@@ -144,7 +154,7 @@ bool LoadSettingsFirstTime()
 void PollReloadKey()
 {
     if (FreshPress(settings.reloadKey, settingsState.reloadKeyWasDown))
-        ReloadSettings();
+        ReloadSettings(ReadCause::kReloadKey);
 }
 
 void SwitchOnFreshPress()

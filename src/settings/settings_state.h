@@ -24,6 +24,7 @@ struct FileStamp {
 struct SettingsState {
     wchar_t path[260] = {};  // MAX_PATH; empty until worked out
     bool ready = false;
+    uint32_t reads = 0;  // how many times the file has been read since the game started
     bool reloadKeyWasDown = false;
 
     // The switch key's second look, [Clock] SwitchFormat without labels, chosen by the player

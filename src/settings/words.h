@@ -9,6 +9,13 @@ inline bool IsSpaceOrTab(wchar_t c)
     return c == L' ' || c == L'\t';
 }
 
+// What the profile reader trims around a line, a name and a value: spaces and tabs, the
+// vertical tab and the form feed, CR, and the end-of-file mark old editors write (Ctrl+Z).
+inline bool IsProfileSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f' || c == L'\r' || c == 0x1A;
+}
+
 inline wchar_t UpperAscii(wchar_t c)
 {
     return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;

@@ -39,7 +39,8 @@ extern const void* pinnedAt;
 // dropped with WritePrivateProfileStringW(null, null, null, file).
 void SetProfileValue(const std::wstring& file, const std::wstring& section, const std::wstring& key,
                      const std::wstring& value);
-// The values a whole file's bytes hold, read by the rules of Wine's profile reader (the header
+// The values a whole file's bytes hold (and the bytes themselves, on the disk below, for the
+// plugin's own reading of the file's lines), read by the rules of Wine's profile reader (the header
 // forms of the Wine layer's table are a unit test's table too): lines ending at a carriage return
 // or a line feed, a section line running to its last "]", the first section of a name, the first
 // key of a name in it, white space and one pair of quotes around a value dropped, lines without "="
@@ -57,6 +58,7 @@ extern std::function<void()> duringNextProfileRead;
 // size, or no file at all. Independent of the values above, as a file's stamp and contents are
 // two things; a test sets both.
 void SetFileStamp(const std::wstring& file, uint64_t lastWrite, uint64_t size);
+// The file gone: its directory entry and its bytes on disk; the profile reader's copy stays.
 void RemoveFile(const std::wstring& file);
 extern int attributeQueries;
 
@@ -77,6 +79,7 @@ extern int keyQueries;
 // slash and case ignored; adding a file adds the folders above it. Apart from the settings
 // file's values and stamp above, which are the plugin's view of one file.
 void AddFile(const std::wstring& path, const std::string& bytes = "");
+void RemoveDiskFile(const std::wstring& path);
 void AddFolder(const std::wstring& path);
 extern std::wstring programPath;    // this program's own file
 extern std::wstring currentFolder;  // the folder it was started from

@@ -102,6 +102,11 @@ void AddFile(const std::wstring& path, const std::string& bytes)
     AddFolder(path.substr(0, path.find_last_of(L"\\/")));
 }
 
+void RemoveDiskFile(const std::wstring& path)
+{
+    files.erase(Comparable(path));
+}
+
 void ResetFiles()
 {
     for (OpenFile* file : openFiles)

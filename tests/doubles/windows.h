@@ -121,6 +121,7 @@ SHORT GetAsyncKeyState(int key);
 #define GENERIC_READ 0x80000000u
 #define FILE_SHARE_READ 1
 #define FILE_SHARE_WRITE 2
+#define FILE_SHARE_DELETE 4
 #define OPEN_EXISTING 3
 typedef union _LARGE_INTEGER {
     struct {

@@ -156,6 +156,7 @@ void SetProfileValue(const std::wstring& file, const std::wstring& section, cons
 
 void SetProfileText(const std::wstring& file, const std::string& bytes, bool readsPastUtf8Mark)
 {
+    AddFile(file, bytes);  // the same bytes, for a program that reads the file itself
     std::wstring text;
     if (bytes.compare(0, 2, "\xFF\xFE") == 0) {  // UTF-16, as Windows' own editors save it
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -207,6 +208,7 @@ void SetFileStamp(const std::wstring& file, uint64_t lastWrite, uint64_t size)
 void RemoveFile(const std::wstring& file)
 {
     fileStamps.erase(Lower(file));
+    RemoveDiskFile(file);
 }
 
 void Reset()

@@ -80,6 +80,8 @@ class WindowsCalls:
         self.protect_refused = set()  # pages whose protection may not change
         self.flushes = []
         self.profile_copies = {}  # the profile reader's parsed files: path -> (time, bytes)
+        self.open_files = {}  # handle -> the bytes still to read of a file the DLL opened
+        self.next_handle = 0x1000
         # Whether this stands for Wine rather than Windows: Wine's ntdll names its version, and
         # its profile reader reads a file that starts with a UTF-8 byte order mark as UTF-8.
         self.wine = False
@@ -122,6 +124,9 @@ class WindowsCalls:
             ("kernel32.dll!GetTickCount", 0, lambda: self.tick_count & 0xFFFFFFFF),
             ("kernel32.dll!GetLocalTime", 1, self.get_local_time),
             ("kernel32.dll!GetFileAttributesExW", 3, self.get_file_attributes_ex_w),
+            ("kernel32.dll!CreateFileW", 7, self.create_file_w),
+            ("kernel32.dll!ReadFile", 5, self.read_file),
+            ("kernel32.dll!CloseHandle", 1, self.close_handle),
             ("user32.dll!GetAsyncKeyState", 1, self.get_async_key_state),
             ("kernel32.dll!ExitProcess", 1, fail("ExitProcess")),
         ]
@@ -140,6 +145,8 @@ class WindowsCalls:
             ("msvcrt.dll!memmove", 3, self.memcpy),
             ("msvcrt.dll!memset", 3, self.memset),
             ("msvcrt.dll!strlen", 1, lambda text: len(self.p.cstr(text))),
+            ("msvcrt.dll!wcslen", 1, lambda text: len(self.p.wstr(text))),
+            ("msvcrt.dll!memcmp", 3, self.memcmp),
             ("msvcrt.dll!strncmp", 3, self.strncmp),
             ("msvcrt.dll!wcsrchr", 2, self.wcsrchr),
             ("msvcrt.dll!localeconv", 0, lambda: self.lconv),
@@ -325,6 +332,38 @@ class WindowsCalls:
                                        size >> 32, size & 0xFFFFFFFF))
         return 1
 
+    def create_file_w(self, file_name, access, share, security, disposition, flags, template):
+        """Opens an existing file for reading, as the DLL opens its settings file to read its
+        lines: every byte of it, at once, for ReadFile to hand out."""
+        self.p.counters["file opens"] += 1
+        GENERIC_READ, OPEN_EXISTING = 0x80000000, 3
+        if access != GENERIC_READ or disposition != OPEN_EXISTING:
+            raise Unexpected(f"CreateFileW with access {access:#x}, disposition {disposition}")
+        path = windows_to_host_path(self.mounts, self.p.wstr(file_name))
+        if path is None or not os.path.isfile(path):
+            self.p.last_error = ERROR_FILE_NOT_FOUND
+            return 0xFFFFFFFF  # INVALID_HANDLE_VALUE
+        with open(path, "rb") as file:
+            data = file.read()
+        self.next_handle += 4
+        self.open_files[self.next_handle] = data
+        return self.next_handle
+
+    def read_file(self, handle, buffer, size, read, overlapped):
+        if handle not in self.open_files or overlapped:
+            raise Unexpected(f"ReadFile on handle {handle:#x}")
+        data = self.open_files[handle]
+        piece, self.open_files[handle] = data[:size], data[size:]
+        self.p.write(buffer, piece)
+        if read:
+            self.p.put_u32(read, len(piece))
+        return 1
+
+    def close_handle(self, handle):
+        if self.open_files.pop(handle, None) is None:
+            raise Unexpected(f"CloseHandle on handle {handle:#x}, which is not open")
+        return 1
+
     def get_private_profile_string_w(self, section, key, default, buffer, size, file_name):
         if section == 0 or key == 0:
             raise Unexpected("GetPrivateProfileStringW listing sections or keys")
@@ -393,6 +432,10 @@ class WindowsCalls:
     def memset(self, target, value, size):
         self.p.write(target, bytes([value & 0xFF]) * size)
         return target
+
+    def memcmp(self, a, b, count):
+        x, y = self.p.read(a, count), self.p.read(b, count)
+        return 0 if x == y else (-1 if x < y else 1)
 
     def strncmp(self, a, b, count):
         left, right = self.p.cstr(a)[:count], self.p.cstr(b)[:count]

@@ -49,6 +49,7 @@ constexpr struct {
     {L"Plugin", L"ReloadKey"},
     {L"Plugin", L"ReloadOnSave"},
     {L"Plugin", L"SwitchKey"},
+    {L"Plugin", L"Notices"},
 };
 
 constexpr char kCutNote[] =

@@ -44,6 +44,7 @@ constexpr Purpose kPurposes[] = {
     {L"Plugin", L"ReloadKey", "names the key that reads the file again"},
     {L"Plugin", L"ReloadOnSave", "reads the file again when it is saved"},
     {L"Plugin", L"SwitchKey", "names the key that switches to the second clock"},
+    {L"Plugin", L"Notices", "shows in the game what a read of this file found"},
 };
 
 template <typename Row>

@@ -71,8 +71,9 @@ inline std::string DllFile(uint16_t minor, bool plugin)
 inline constexpr uint32_t kRecordOffset = 0x3000;
 
 // A module's headers as Windows maps them at its base: with a record section for a copy of
-// the plugin that keeps one.
-inline void MapModule(fake::Process& process, uintptr_t base, bool recordSection)
+// the plugin that keeps one, of `sectionSize` bytes.
+inline void MapModule(fake::Process& process, uintptr_t base, bool recordSection,
+                      uint32_t sectionSize = sizeof(PluginRecord))
 {
     std::string headers(0x200, '\0');
     headers[0] = 'M';
@@ -84,8 +85,8 @@ inline void MapModule(fake::Process& process, uintptr_t base, bool recordSection
     if (recordSection) {
         const size_t section = 0x40 + 24 + 0xE0;
         memcpy(&headers[section], HALVDAG_RECORD_SECTION, 8);
-        const uint32_t size = sizeof(PluginRecord), address = kRecordOffset;
-        memcpy(&headers[section + 8], &size, 4);
+        const uint32_t address = kRecordOffset;
+        memcpy(&headers[section + 8], &sectionSize, 4);
         memcpy(&headers[section + 12], &address, 4);
     }
     fake::Poke(process, base, headers.data(), headers.size());

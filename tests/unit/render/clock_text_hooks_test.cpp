@@ -85,6 +85,8 @@ TEST_F(ClockTextHooks, ShowsTheComputersTimeOnlyWhenTheFileAsksForIt)
         fake::moduleFileName = L"C:\\Games\\Game\\scripts\\halvdag.dll";
         settings = Settings{};
         settingsState = SettingsState{};
+        clockState = ClockState{};
+        clockState.isPm = !c.isPm;
         if (c.time)
             fake::SetProfileValue(ini, L"Clock", L"Time", c.time);
         if (c.format)
@@ -93,7 +95,6 @@ TEST_F(ClockTextHooks, ShowsTheComputersTimeOnlyWhenTheFileAsksForIt)
         fake::localTime.wMinute = c.minute;
         char buffer[32];
         FormatClockText(buffer, "%02d:%02d", 14, 5);  // the first frame also reads the file
-        clockState.isPm = !c.isPm;
         fake::localTimeReads = 0;
         FormatClockText(buffer, "%02d:%02d", 14, 5);
         const std::wstring time = c.time ? c.time : L"(not set)";

@@ -35,6 +35,9 @@ protected:
         settingsState.ready = true;  // the settings are what each case sets
         settings = Settings{};
     }
+
+    // Settings a case sets, as a read of the file leaves them: the clock text is written anew.
+    static void AsRead() { ++settingsState.reads; }
 };
 
 TEST_F(ClockFormatText, EachTokenQuoteAndValue)
@@ -109,6 +112,7 @@ TEST_F(ClockFormatText, EachTokenQuoteAndValue)
         SCOPED_TRACE(Narrow(c.format) + " at " + std::to_string(c.hours) + ":" +
                      std::to_string(c.minutes));
         ASSERT_EQ(CompileClockFormat(c.format, settings.clockFormat), TextProblem::kNone);
+        AsRead();
         char buffer[kClockBufferSize];
         memset(buffer, 'x', sizeof buffer);
         const int32_t written = FormatClockText(buffer, "%02d:%02d", c.hours, c.minutes);
@@ -141,6 +145,7 @@ TEST_F(ClockFormatText, EachHourCodeAcrossTheDay)
     for (const Case& c : cases) {
         const std::wstring format = std::wstring(c.code) + L":mm";
         ASSERT_EQ(CompileClockFormat(format.c_str(), settings.clockFormat), TextProblem::kNone);
+        AsRead();
         for (int i = 0; i < 4; ++i) {
             char buffer[kClockBufferSize];
             FormatClockText(buffer, "", times[i][0], times[i][1]);
@@ -154,6 +159,7 @@ TEST_F(ClockFormatText, HalfOfTheDayInThePlayersWords)
 {
     ASSERT_EQ(ReadLabelText(L"am", settings.amText), TextProblem::kNone);
     ASSERT_EQ(ReadLabelText(L"p.m.", settings.pmText), TextProblem::kNone);
+    AsRead();
     struct Case {
         const wchar_t* format;
         int32_t hours;
@@ -164,6 +170,7 @@ TEST_F(ClockFormatText, HalfOfTheDayInThePlayersWords)
     };
     for (const Case& c : cases) {
         ASSERT_EQ(CompileClockFormat(c.format, settings.clockFormat), TextProblem::kNone);
+        AsRead();
         char buffer[kClockBufferSize];
         FormatClockText(buffer, "", c.hours, 5);
         EXPECT_STREQ(buffer, c.text) << Narrow(c.format) << " at " << c.hours;
@@ -275,11 +282,13 @@ TEST_F(ClockFormatText, NeverWritesPastTheGamesBuffer)
 {
     BufferAtTheEndOfMemory memory;
     ASSERT_EQ(ReadLabelText(L"1234567", settings.pmText), TextProblem::kNone);
+    AsRead();
     const wchar_t* formats[] = {L"mmmmmmmmmmmmmmm", L"m m m m m m m m", L"tt tt tt tt tt",
                                 L"hh:mm:mm:mm:mm", L"'12345678901'mm"};
     const int32_t values[] = {INT32_MIN, -1234567890, -1, 0, 9, 12, 59, 1234567890, INT32_MAX};
     for (const wchar_t* format : formats) {
         ASSERT_EQ(CompileClockFormat(format, settings.clockFormat), TextProblem::kNone);
+        AsRead();
         for (const int32_t hours : values) {
             for (const int32_t minutes : values) {
                 const int32_t written = FormatClockText(memory.buffer, "", hours, minutes);

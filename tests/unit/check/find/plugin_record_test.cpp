@@ -48,7 +48,10 @@ TEST(PluginRecordReader, FindsTheRecordByItsSection)
         {"another marker",
          [](fake::Process& p) { Edit(p, [](PluginRecord& r) { r.marker[0] = 'H'; }); },
          RecordFound::kNone},
-        {"a later layout", [](fake::Process& p) { Edit(p, [](PluginRecord& r) { r.layout = 2; }); },
+        {"a later layout", [](fake::Process& p) { Edit(p, [](PluginRecord& r) { r.layout = 3; }); },
+         RecordFound::kNone},
+        {"layout 1's size with this layout's number",
+         [](fake::Process& p) { Edit(p, [](PluginRecord& r) { r.size = kRecordSizeLayout1; }); },
          RecordFound::kNone},
         {"a record of another size",
          [](fake::Process& p) { Edit(p, [](PluginRecord& r) { r.size = 4; }); },
@@ -72,6 +75,25 @@ TEST(PluginRecordReader, FindsTheRecordByItsSection)
             EXPECT_EQ(memcmp(&read, &record, sizeof record), 0) << c.what;
         }
     }
+}
+
+// A copy of 1.5.0 keeps layout 1, the record up to the notice, in a section no larger: it is
+// read as it is, with no notice.
+TEST(PluginRecordReader, ReadsTheFirstLayoutWithoutANotice)
+{
+    fake::Process process;
+    MapModule(process, kBase, true, 0x280);
+    PluginRecord record = Drew("02:05", 3, 1000);
+    record.layout = 1;
+    record.size = kRecordSizeLayout1;
+    fake::Poke(process, kBase + kRecordOffset, &record, 0x280);
+    PluginRecord read;
+    memset(static_cast<void*>(&read), 'x', sizeof read);
+    ASSERT_EQ(static_cast<int>(ReadPluginRecord(ReaderOf(process), kBase, read)),
+              static_cast<int>(RecordFound::kRead));
+    EXPECT_EQ(memcmp(&read, &record, kRecordSizeLayout1), 0);
+    EXPECT_EQ(read.notice[0], '\0');
+    EXPECT_EQ(read.noticeUntilTick, 0u);
 }
 
 // The game updates the record as the plugin does, one store at a time, while the reader reads

@@ -429,7 +429,8 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  [AMPM] ColourMode          not set         0 (default)\n"
               "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
               "  [Plugin] ReloadOnSave      not set         1 (default)\n"
-              "  [Plugin] SwitchKey         not set         None (default)\n");
+              "  [Plugin] SwitchKey         not set         None (default)\n"
+              "  [Plugin] Notices           not set         1 (default)\n");
     EXPECT_EQ(problems, 3);
 
     EXPECT_EQ(SettingsReport({{L"AMPM", L"Size", L"0.5"}, {L"Plugin", L"ReloadKey", L"f9"}},

@@ -1,0 +1,287 @@
+#include "settings/notice.h"
+
+#include "settings/parse_number.h"
+#include "settings/settings.h"
+#include "settings/settings_state.h"
+#include "settings/words.h"
+
+Notice notice;
+
+namespace {
+
+constexpr uint32_t kAfterReadMs = 4000;
+constexpr uint32_t kAtStartMs = 8000;  // the first clock may come as the game still loads
+
+// The longest value shown as the player wrote it; a longer one is cut with "..".
+constexpr size_t kValueShown = 12;
+
+// Appends to a line of at most kNoticeMaxLength characters, dropping what does not fit.
+class Line {
+public:
+    explicit Line(char* out) : out_(out) { out_[0] = '\0'; }
+
+    size_t Length() const { return length_; }
+    void Cut(size_t length)
+    {
+        length_ = length;
+        out_[length_] = '\0';
+    }
+
+    void Add(char c)
+    {
+        if (length_ < kNoticeMaxLength) {
+            out_[length_++] = c;
+            out_[length_] = '\0';
+        }
+    }
+    void Add(const char* text)
+    {
+        while (*text)
+            Add(*text++);
+    }
+    // A player's text, or a name of the plugin's own: only what the game's font draws. A
+    // control character shows as "^" and the letter Ctrl types it with, as halvdag-check
+    // shows it; anything beyond plain ASCII as "?".
+    void AddShown(const wchar_t* text, size_t length)
+    {
+        for (size_t i = 0; i < length && text[i] != L'\0'; ++i) {
+            const wchar_t c = text[i];
+            if (c < 0x20 || c == 0x7F) {
+                Add('^');
+                Add(static_cast<char>(c ^ 0x40));
+            } else {
+                Add(c < 0x7F ? static_cast<char>(c) : '?');
+            }
+        }
+    }
+    void AddShown(const wchar_t* text) { AddShown(text, static_cast<size_t>(-1)); }
+    void AddNumber(uint32_t n)
+    {
+        char digits[10];
+        size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        while (count > 0)
+            Add(digits[--count]);
+    }
+    // A value of the plugin's own tables, which have at most two decimals: 0.65, 255, -1.5.
+    void AddNumber(float value)
+    {
+        if (value < 0) {
+            Add('-');
+            value = -value;
+        }
+        const uint32_t hundredths = static_cast<uint32_t>(value * 100.0f + 0.5f);
+        AddNumber(hundredths / 100);
+        if (hundredths % 100 != 0) {
+            Add('.');
+            Add(static_cast<char>('0' + hundredths / 10 % 10));
+            if (hundredths % 10 != 0)
+                Add(static_cast<char>('0' + hundredths % 10));
+        }
+    }
+
+private:
+    char* out_;
+    size_t length_ = 0;
+};
+
+// The value on the line, as the plugin reads it: without a note and one pair of quotes.
+void LineValue(const FileProblem& found, size_t (*valueLength)(const wchar_t*),
+               wchar_t (&value)[kValueTextSize])
+{
+    const SettingsLine& line = found.line;
+    wchar_t written[kValueTextSize] = {};
+    for (size_t i = 0; i < kValueTextSize - 1 && line.valueStart + i < line.kept; ++i)
+        written[i] = line.text[line.valueStart + i];
+    ValueText(written, valueLength, value);
+}
+
+void AddName(Line& out, const SettingsLine& line)
+{
+    const size_t end = line.nameStart + line.nameLength;
+    out.AddShown(line.text + line.nameStart, (end <= line.kept ? end : line.kept) - line.nameStart);
+}
+
+// "Size 0,8 - " and what the plugin did with the value.
+void AddValueProblem(Line& out, const FileProblem& found, bool withValue)
+{
+    const bool text = found.textRow >= 0;
+    const TextSettingRow* textRow = text ? &kTextSettingRows[found.textRow] : nullptr;
+    const SettingRow* numberRow = text ? nullptr : &kSettingRows[found.numberRow];
+    wchar_t value[kValueTextSize];
+    LineValue(found, text ? textRow->valueLength : ValueLength, value);
+    size_t start = 0;
+    while (IsProfileSpace(value[start]))
+        ++start;
+    const wchar_t* shown = value + start;
+
+    out.AddShown(text ? textRow->key : numberRow->key);
+    if (withValue) {
+        out.Add(' ');
+        size_t length = 0;
+        while (shown[length] != L'\0')
+            ++length;
+        out.AddShown(shown, length > kValueShown ? kValueShown - 2 : length);
+        if (length > kValueShown)
+            out.Add("..");
+    }
+    out.Add(" - ");
+
+    const auto addUsed = [&]() {
+        if (text)
+            out.AddShown(textRow->defaultText);
+        else if (numberRow->real)
+            out.AddNumber(settings.*numberRow->real);
+        else
+            out.AddNumber(static_cast<float>(settings.*numberRow->whole));
+        out.Add(" used");
+    };
+    switch (found.problem) {
+        case ReadProblem::kNotANumber:
+            out.Add("not a number: ");
+            return addUsed();
+        case ReadProblem::kNotFinite:
+            out.Add("not a usable number: ");
+            return addUsed();
+        case ReadProblem::kComma: {
+            out.Add("write ");
+            size_t length = 0;
+            while (shown[length] != L'\0' && !IsProfileSpace(shown[length]))
+                ++length;
+            for (size_t i = 0; i < length; ++i)
+                out.AddShown(shown[i] == L',' ? L"." : shown + i, 1);
+            return;
+        }
+        case ReadProblem::kTextAfterNumber: {
+            // The number as written: up to where the plugin stops reading it.
+            char ascii[kValueTextSize];
+            SettingTextAsAscii(shown, ascii);
+            double number = 0;
+            out.Add("read as ");
+            return out.AddShown(shown, static_cast<size_t>(ParseNumber(ascii, number) - ascii));
+        }
+        case ReadProblem::kBelowRange:
+            out.Add("raised to ");
+            return out.AddNumber(numberRow->low);
+        case ReadProblem::kAboveRange:
+            out.Add("lowered to ");
+            return out.AddNumber(numberRow->high);
+        case ReadProblem::kFraction:
+            out.Add("whole numbers only: ");
+            return addUsed();
+        case ReadProblem::kTooLong:
+            out.Add("too long: ");
+            return addUsed();
+        case ReadProblem::kNotPrintable:
+            out.Add("a character the game lacks: ");
+            return addUsed();
+        case ReadProblem::kOpenQuote:
+            out.Add("a quote never closed: ");
+            return addUsed();
+        case ReadProblem::kSeconds:
+            out.Add("the clock has no seconds: ");
+            return addUsed();
+        case ReadProblem::kNotAKey:
+            out.Add("not a key: ");
+            return addUsed();
+        case ReadProblem::kUnknownWord:
+            out.Add("neither Game nor PC: ");
+            return addUsed();
+        default:  // kAlsoReloads
+            out.Add("also ReloadKey: None used");
+            return;
+    }
+}
+
+// What is wrong on the line, after "halvdag.ini line N: ".
+void AddProblem(Line& out, const FileProblem& found, bool withValue)
+{
+    switch (found.problem) {
+        case ReadProblem::kKeyAgain:
+            AddName(out, found.line);
+            out.Add(" again: only line ");
+            return out.AddNumber(found.otherLine);
+        case ReadProblem::kSectionAgain:
+            out.Add("[");
+            AddName(out, found.line);
+            out.Add("] again: only line ");
+            out.AddNumber(found.otherLine);
+            return out.Add(" is read");
+        case ReadProblem::kUnknownKey:
+            out.Add("[");
+            AddName(out, found.section);
+            out.Add("] has no ");
+            return AddName(out, found.line);
+        case ReadProblem::kUnknownSection:
+            out.Add("the plugin has no section [");
+            AddName(out, found.section);
+            return out.Add("]");
+        case ReadProblem::kBeforeSections:
+            AddName(out, found.line);
+            return out.Add(" comes before the first section");
+        case ReadProblem::kNoEquals:
+            out.Add("\"");
+            out.AddShown(found.line.text, found.line.kept);
+            return out.Add("\" has no =");
+        case ReadProblem::kHiddenByMark:
+            out.Add("a UTF-8 mark hides [");
+            AddName(out, found.line);
+            return out.Add("]: save as ANSI");
+        default:
+            return AddValueProblem(out, found, withValue);
+    }
+}
+
+}  // namespace
+
+void WriteNoticeText(bool fileFound, const FileProblems& problems,
+                     char (&text)[kNoticeMaxLength + 1])
+{
+    Line out(text);
+    if (!fileFound)
+        return out.Add("halvdag.ini not found: defaults used");
+    if (problems.count == 0)
+        return out.Add("halvdag.ini read");
+
+    // The count of the others, kept whole at the end however long the rest is.
+    char more[24];
+    Line others(more);
+    if (problems.count > 1) {
+        others.Add(" (+");
+        others.AddNumber(problems.count - 1);
+        others.Add(" more)");
+    }
+    const size_t room = kNoticeMaxLength - others.Length();
+    // The value as written where it fits, else without it: what the plugin did says enough.
+    for (int withValue = 1; withValue >= 0; --withValue) {
+        out.Cut(0);
+        out.Add("halvdag.ini line ");
+        out.AddNumber(problems.first.line.number);
+        out.Add(": ");
+        AddProblem(out, problems.first, withValue);
+        if (out.Length() <= room)
+            break;
+    }
+    if (out.Length() > room) {
+        out.Cut(room - 3);
+        out.Add("...");
+    }
+    out.Add(more);
+}
+
+void ShowNoticeAfterRead(ReadCause cause, bool fileFound, const SettingsReading& reading,
+                         uint32_t now)
+{
+    notice.duration = 0;
+    if (!settings.notices)
+        return;
+    const FileProblems problems = FindFileProblems(settingsState.path, reading);
+    if (cause == ReadCause::kFirst && problems.count == 0)
+        return;
+    WriteNoticeText(fileFound, problems, notice.text);
+    notice.shownAt = now;
+    notice.duration = cause == ReadCause::kFirst ? kAtStartMs : kAfterReadMs;
+}
