@@ -71,54 +71,10 @@ const char* ReadExponent(const char* p, char marker, int& exponent)
     return q;
 }
 
-// v × 2^exponent, exact until the result leaves the normal range of double.
-double ScaleByPowerOfTwo(double v, int exponent)
-{
-    for (; exponent > 60; exponent -= 60)
-        v *= 0x1p60;
-    for (; exponent < -60; exponent += 60)
-        v *= 0x1p-60;
-    return exponent >= 0 ? v * static_cast<double>(uint64_t{1} << exponent)
-                         : v / static_cast<double>(uint64_t{1} << -exponent);
-}
-
-// The digits after "0x": hexadecimal digits with an optional point, then an optional binary
-// exponent "p" with a decimal power. Null when there is no digit at all.
-const char* ParseHexDigits(const char* p, double& value)
-{
-    // Up to 61 significant bits are kept; any lower nonzero digit sets a sticky last bit, so
-    // the one rounding to double below still rounds to nearest, ties to even.
-    uint64_t mantissa = 0;
-    int exponent = 0;
-    bool digits = false, sticky = false, point = false;
-    for (;; ++p) {
-        if (*p == '.' && !point) {
-            point = true;
-            continue;
-        }
-        const int digit = HexDigit(*p);
-        if (digit < 0)
-            break;
-        digits = true;
-        if (mantissa < (uint64_t{1} << 57)) {
-            mantissa = mantissa * 16 + digit;
-            exponent -= point ? 4 : 0;
-        } else {
-            sticky |= digit != 0;
-            exponent += point ? 0 : 4;
-        }
-    }
-    if (!digits)
-        return nullptr;
-
-    p = ReadExponent(p, 'p', exponent);
-    value = ScaleByPowerOfTwo(static_cast<double>(mantissa | (sticky ? 1 : 0)), exponent);
-    return p;
-}
-
-// Decimal numbers are read exactly: the significant digits become a big integer M, and the
-// number is M × 10^E = M × 5^E × 2^E. Its binary digits come from a long division, one bit at a
-// time, so that the only rounding is the last one, to nearest, ties to even.
+// Numbers are rounded exactly: a decimal number's significant digits become a big integer M, and
+// the number is M × 10^E = M × 5^E × 2^E (a hexadecimal one's bits are M × 2^E already). Its
+// binary digits come from a long division, one bit at a time, so that the only rounding is the
+// last one, to nearest, ties to even.
 
 // The digits kept. The rounding of a double only changes at a point halfway between two
 // neighbouring doubles (or between 0 and the smallest, or the largest and its double), and
@@ -137,11 +93,12 @@ struct BigInteger {
     int length;              // its top word is nonzero; zero has none
 };
 
-BigInteger SmallInteger(uint32_t n)
+BigInteger BigIntegerOf(uint64_t n)
 {
     BigInteger big{};
-    big.words[0] = n;
-    big.length = n != 0 ? 1 : 0;
+    big.words[0] = static_cast<uint32_t>(n);
+    big.words[1] = static_cast<uint32_t>(n >> 32);
+    big.length = big.words[1] != 0 ? 2 : big.words[0] != 0 ? 1 : 0;
     return big;
 }
 
@@ -225,11 +182,55 @@ double RoundQuotient(BigInteger& numerator, BigInteger& divisor, int exponent)
 // digits × 10^exponent, where digits is nonzero.
 double ScaleExactly(BigInteger& digits, int exponent)
 {
-    BigInteger divisor = SmallInteger(1);
+    BigInteger divisor = BigIntegerOf(1);
     BigInteger& multiplied = exponent >= 0 ? digits : divisor;
     for (int i = exponent >= 0 ? exponent : -exponent; i > 0; --i)
         MultiplyAdd(multiplied, 5, 0);
     return RoundQuotient(digits, divisor, exponent);
+}
+
+// n × 2^exponent, rounded to double: once, where a double's own scaling would round a second
+// time below 2^-1022.
+double ScaleByPowerOfTwo(uint64_t n, int exponent)
+{
+    if (n == 0)
+        return 0;
+    BigInteger numerator = BigIntegerOf(n), one = BigIntegerOf(1);
+    return RoundQuotient(numerator, one, exponent);
+}
+
+// The digits after "0x": hexadecimal digits with an optional point, then an optional binary
+// exponent "p" with a decimal power. Null when there is no digit at all.
+const char* ParseHexDigits(const char* p, double& value)
+{
+    // Up to 61 significant bits are kept; any lower nonzero digit sets a sticky last bit, so
+    // the one rounding to double below still rounds to nearest, ties to even.
+    uint64_t mantissa = 0;
+    int exponent = 0;
+    bool digits = false, sticky = false, point = false;
+    for (;; ++p) {
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        const int digit = HexDigit(*p);
+        if (digit < 0)
+            break;
+        digits = true;
+        if (mantissa < (uint64_t{1} << 57)) {
+            mantissa = mantissa * 16 + digit;
+            exponent -= point ? 4 : 0;
+        } else {
+            sticky |= digit != 0;
+            exponent += point ? 0 : 4;
+        }
+    }
+    if (!digits)
+        return nullptr;
+
+    p = ReadExponent(p, 'p', exponent);
+    value = ScaleByPowerOfTwo(mantissa | (sticky ? 1 : 0), exponent);
+    return p;
 }
 
 // Decimal digits with an optional point, then an optional exponent "e". Null when there is no
@@ -273,7 +274,7 @@ const char* ParseDecimal(const char* p, double& value)
         return end;
     }
 
-    BigInteger digits = SmallInteger(0);
+    BigInteger digits = BigIntegerOf(0);
     int kept = 0;
     bool cut = false;
     for (const char* c = first; c < digitsEnd; ++c) {

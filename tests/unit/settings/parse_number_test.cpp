@@ -146,6 +146,12 @@ TEST(ParseNumber, ReadsEveryFormAsTheCLibraryDoes)
         "0x123456789abcdef0123456789p-90",
         "0x.000000000000000000000000001p100",
         "0x1p99999999999",
+        "0x1.000200000000001p-1060",  // rounded twice (to 53 bits, then to 15) it is 0x1p-1060
+        "0x1.8p-1074",
+        "0x1p-1075",
+        "0x1.0000000000001p-1075",
+        "0x1.fffffffffffff8p1023",
+        "0x1.fffffffffffff7fffp1023",
         "0x1p-99999999999",
         // words
         "inf",
