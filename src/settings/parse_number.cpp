@@ -259,8 +259,10 @@ const char* ParseDecimal(const char* p, double& value)
         value = 0;
         return end;
     }
-    // The number is 0.ddd × 10^magnitude, with d the significant digits; the digit count is held
-    // to the exponent's own limit, which decides the result just as well.
+    // The number is 0.ddd × 10^magnitude, with d the significant digits. The digits before the
+    // point (or the zeros after it) are counted up to 100,000, as the exponent's power is: past
+    // that the number is infinite or 0 either way, unless an exponent makes up for a hundred
+    // thousand digits, which no line of a settings file holds.
     ptrdiff_t beforePoint = point - first + (first > point ? 1 : 0);
     if (beforePoint > 100000 || beforePoint < -100000)
         beforePoint = beforePoint > 0 ? 100000 : -100000;
