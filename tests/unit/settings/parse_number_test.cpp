@@ -44,8 +44,8 @@ std::string Exactly(long double x)
     return text;
 }
 
-// That number with a 1 after its thousandth digit: above it by far less than the 800 digits a
-// reader must look at, so that only a reader that notes what it cuts gets it right.
+// That number with a 1 after its thousandth digit: above it by less than its first 800 digits
+// can show, so that only a reader that notes the nonzero digits it cuts gets it right.
 std::string JustAbove(const std::string& exact)
 {
     std::string text = exact;
