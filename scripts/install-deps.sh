@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-build="cmake make g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libfast-float-dev python3"
+build="cmake make g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 python3"
 # Debian 12's python3-unicorn imports distutils without depending on it.
 tools="$build python3-pefile python3-unicorn python3-distutils"
 vm="qemu-system-x86 debootstrap e2fsprogs util-linux"

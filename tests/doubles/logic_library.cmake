@@ -16,7 +16,6 @@ function(halvdag_logic_library name)
                 ${doubles}/windows_double.cpp ${doubles}/files_double.cpp
                 ${doubles}/processes_double.cpp)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${doubles})
-    target_include_directories(${name} SYSTEM PUBLIC ${HALVDAG_THIRD_PARTY_INCLUDE})
     target_compile_options(${name} PUBLIC
         -Wall -Wextra -Werror ${HALVDAG_FLOAT_FLAGS} ${HALVDAG_SANITIZE} ${ARGN})
     target_link_options(${name} PUBLIC ${HALVDAG_SANITIZE})

@@ -1,5 +1,5 @@
 // The number reader against the C library's strtod in the "C" locale, for any text: the same
-// end, and the same 32-bit float the settings keep (bit for bit, or both not a number).
+// end, and the same double (bit for bit, or both not a number).
 #include <locale.h>
 #include <math.h>
 #include <stdint.h>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);  // ends at its first NUL
     char* strtodEnd = nullptr;
-    const float expected = static_cast<float>(strtod(text.c_str(), &strtodEnd));
+    const double expected = strtod(text.c_str(), &strtodEnd);
     double value = 0;
     const char* end = ParseNumber(text.c_str(), value);
 
@@ -30,10 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 static_cast<int>(end - text.c_str()), static_cast<int>(strtodEnd - text.c_str()));
         abort();
     }
-    const float got = static_cast<float>(value);
-    if (end != text.c_str() && !(isnan(got) && isnan(expected)) &&
-        memcmp(&got, &expected, sizeof got) != 0) {
-        fprintf(stderr, "\"%s\": %.9g, strtod %.9g\n", text.c_str(), got, expected);
+    if (end != text.c_str() && !(isnan(value) && isnan(expected)) &&
+        memcmp(&value, &expected, sizeof value) != 0) {
+        fprintf(stderr, "\"%s\": %a, strtod %a\n", text.c_str(), value, expected);
         abort();
     }
     return 0;
