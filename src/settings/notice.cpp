@@ -13,26 +13,30 @@ constexpr uint32_t kAfterReadMs = 4000;
 constexpr uint32_t kAtStartMs = 8000;  // the first clock may come as the game still loads
 
 // The longest value shown as the player wrote it; a longer one is cut with "..".
-constexpr size_t kValueShown = 12;
+constexpr size_t kValueShown = 10;
 
 // Appends to a line of at most kNoticeMaxLength characters, dropping what does not fit.
 class Line {
 public:
     explicit Line(char* out) : out_(out) { out_[0] = '\0'; }
 
-    size_t Length() const { return length_; }
+    // How long the line is, or would be had nothing been dropped.
+    size_t Length() const { return length_ + dropped_; }
     void Cut(size_t length)
     {
         length_ = length;
+        dropped_ = 0;
         out_[length_] = '\0';
     }
 
     void Add(char c)
     {
-        if (length_ < kNoticeMaxLength) {
-            out_[length_++] = c;
-            out_[length_] = '\0';
+        if (length_ == kNoticeMaxLength) {
+            ++dropped_;
+            return;
         }
+        out_[length_++] = c;
+        out_[length_] = '\0';
     }
     void Add(const char* text)
     {
@@ -86,6 +90,7 @@ public:
 private:
     char* out_;
     size_t length_ = 0;
+    size_t dropped_ = 0;
 };
 
 // The value on the line, as the plugin reads it: without a note and one pair of quotes.
@@ -119,7 +124,7 @@ void AddValueProblem(Line& out, const FileProblem& found, bool withValue)
     const wchar_t* shown = value + start;
 
     out.AddShown(text ? textRow->key : numberRow->key);
-    if (withValue) {
+    if (withValue && *shown != L'\0') {
         out.Add(' ');
         size_t length = 0;
         while (shown[length] != L'\0')
@@ -144,7 +149,7 @@ void AddValueProblem(Line& out, const FileProblem& found, bool withValue)
             out.Add("not a number: ");
             return addUsed();
         case ReadProblem::kNotFinite:
-            out.Add("not a usable number: ");
+            out.Add("too large: ");
             return addUsed();
         case ReadProblem::kComma: {
             out.Add("write ");
@@ -170,28 +175,28 @@ void AddValueProblem(Line& out, const FileProblem& found, bool withValue)
             out.Add("lowered to ");
             return out.AddNumber(numberRow->high);
         case ReadProblem::kFraction:
-            out.Add("whole numbers only: ");
+            out.Add("whole numbers: ");
             return addUsed();
         case ReadProblem::kTooLong:
             out.Add("too long: ");
             return addUsed();
         case ReadProblem::kNotPrintable:
-            out.Add("a character the game lacks: ");
+            out.Add("not plain text: ");
             return addUsed();
         case ReadProblem::kOpenQuote:
-            out.Add("a quote never closed: ");
+            out.Add("open quote: ");
             return addUsed();
         case ReadProblem::kSeconds:
-            out.Add("the clock has no seconds: ");
+            out.Add("no seconds: ");
             return addUsed();
         case ReadProblem::kNotAKey:
             out.Add("not a key: ");
             return addUsed();
         case ReadProblem::kUnknownWord:
-            out.Add("neither Game nor PC: ");
+            out.Add("not Game or PC: ");
             return addUsed();
         default:  // kAlsoReloads
-            out.Add("also ReloadKey: None used");
+            out.Add("same as ReloadKey: None used");
             return;
     }
 }
@@ -202,12 +207,13 @@ void AddProblem(Line& out, const FileProblem& found, bool withValue)
     switch (found.problem) {
         case ReadProblem::kKeyAgain:
             AddName(out, found.line);
-            out.Add(" again: only line ");
-            return out.AddNumber(found.otherLine);
+            out.Add(" again: line ");
+            out.AddNumber(found.otherLine);
+            return out.Add(" is read");
         case ReadProblem::kSectionAgain:
             out.Add("[");
             AddName(out, found.line);
-            out.Add("] again: only line ");
+            out.Add("] again: line ");
             out.AddNumber(found.otherLine);
             return out.Add(" is read");
         case ReadProblem::kUnknownKey:
@@ -216,12 +222,13 @@ void AddProblem(Line& out, const FileProblem& found, bool withValue)
             out.Add("] has no ");
             return AddName(out, found.line);
         case ReadProblem::kUnknownSection:
-            out.Add("the plugin has no section [");
+            AddName(out, found.line);
+            out.Add(": the plugin has no [");
             AddName(out, found.section);
             return out.Add("]");
         case ReadProblem::kBeforeSections:
             AddName(out, found.line);
-            return out.Add(" comes before the first section");
+            return out.Add(" is before any section");
         case ReadProblem::kNoEquals:
             out.Add("\"");
             out.AddShown(found.line.text, found.line.kept);

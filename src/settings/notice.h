@@ -10,7 +10,7 @@
 #include "settings/file_problems.h"
 
 // At most this many characters, so that the line stays short beside the clock.
-constexpr size_t kNoticeMaxLength = 60;
+constexpr size_t kNoticeMaxLength = 63;
 
 // Why the file was read: the first read, at the game's first clock, shows a notice only for a
 // file with a problem; a read the player asked for always shows one.

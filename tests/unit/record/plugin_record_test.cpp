@@ -71,8 +71,10 @@ TEST_F(Record, EachFrameLeavesWhatItDrew)
         {"[Clock]\nFormat=h:mm tt\n", 23, 59, false, "11:59 PM", kHours12, 0, true},
         {"[Clock]\nFormat=HH (h)\n", 14, 5, false, "14 (2)", kHours12 | kHours24, 0, true},
         {"[Clock]\nFormat=mm\n", 14, 5, false, "05", 0, 2, true},
-        // The switched look: the game's own 24-hour clock, never with labels.
+        // The switched look: the game's own 24-hour clock, never with labels; a switch key
+        // that is set but not pressed leaves the player's look.
         {"[Plugin]\nSwitchKey=F10\n", 14, 5, true, "14:05", kHours24, 0, true},
+        {"[Plugin]\nSwitchKey=F10\n", 14, 5, false, "02:05", kHours12, 2, true},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -91,6 +93,30 @@ TEST_F(Record, EachFrameLeavesWhatItDrew)
         EXPECT_EQ(pluginRecord.clocksPrinted, 2u);
         EXPECT_EQ(pluginRecord.lastPrintTick, fake::tickCount);
     }
+}
+
+// The text is written anew when the minute, the look or the settings change, and each new
+// text replaces the last whole, a shorter one included.
+TEST_F(Record, EachTextReplacesTheOneBefore)
+{
+    fake::SetProfileText(kIni, "[Clock]\nFormat=h:mm tt\n[Plugin]\nSwitchKey=F10\n");
+    fake::SetFileStamp(kIni, 1, 40);
+    Frame(12, 59);
+    EXPECT_EQ(Text(), "12:59 PM");
+    Frame(13, 0);
+    EXPECT_EQ(Text(), "1:00 PM");
+    Frame(9, 5);
+    EXPECT_EQ(Text(), "9:05 AM");
+    fake::keysDown.insert(0x79);
+    Frame(9, 5);
+    EXPECT_EQ(Text(), "09:05");
+    fake::keysDown.clear();
+    fake::SetProfileText(kIni, "[Clock]\nSwitchFormat=H:mm\n[Plugin]\nSwitchKey=F10\n");
+    fake::keysDown.insert(VK_F9);
+    Frame(9, 5);  // the read happens at the print: the text changes from the next frame
+    Frame(9, 5);
+    EXPECT_EQ(Text(), "9:05");
+    EXPECT_EQ(pluginRecord.textsWritten, 6u);
 }
 
 TEST_F(Record, ItsTextIsTheWholeOfTheGamesBuffer)
