@@ -14,7 +14,9 @@ measures, and a legend under the picture says which style each text was printed 
 writes build/clock.svg; -o names another file. --time is the time the clock shows, whichever
 the file says it shows: the game's, or the computer's ([Clock] Time=PC). --set "[AMPM]
 Labels=1" changes one key of the file for this picture (as often as needed), and --switched
-draws the clock as it looks after a press of [Plugin] SwitchKey. (Or, once make has installed
+draws the clock as it looks after a press of [Plugin] SwitchKey. --notice adds the line the
+game shows below the clock after the file is read again, for this file ("halvdag.ini read", or
+its first problem), and --notice TEXT draws TEXT there instead. (Or, once make has installed
 what it needs, /usr/bin/python3 tools/render_clock.py ...)
 """
 
@@ -80,14 +82,15 @@ UTF8_MARK = b"\xef\xbb\xbf"
 SWITCH_KEYS = (("F24", 0x87), ("F23", 0x86))
 
 
-def with_key_set(text, section, key, value):
+def with_key_set(text, section, key, value, add=True):
     """The settings text with `key` of the first [section] set to `value`: the key's first line
-    there changed, or a line added at the end of the section, or the section added."""
+    there changed, or (unless not to `add` it) a line added at the end of the section, or the
+    section added."""
     lines = text.split("\n")
     header = next((i for i, line in enumerate(lines)
                    if line.strip().lower() == f"[{section.lower()}]"), None)
     if header is None:
-        return text.rstrip("\r\n") + f"\n[{section}]\n{key}={value}\n"
+        return text.rstrip("\r\n") + f"\n[{section}]\n{key}={value}\n" if add else text
     end = next((i for i in range(header + 1, len(lines)) if lines[i].strip().startswith("[")),
                len(lines))
     for i in range(header + 1, end):
@@ -95,20 +98,31 @@ def with_key_set(text, section, key, value):
         if equals and name.strip().lower() == key.lower():
             lines[i] = f"{key}={value}\r" if lines[i].endswith("\r") else f"{key}={value}"
             return "\n".join(lines)
+    if not add:
+        return text
     while end > header + 1 and not lines[end - 1].strip():
         end -= 1
     lines.insert(end, f"{key}={value}")
     return "\n".join(lines)
 
 
-def settings_bytes(ini, changes, switched):
+def settings_bytes(ini, changes, switched, notice):
     """The file the plugin reads for this picture: the player's (or none), with --set's
-    changes, and for --switched a switch key of the tool's own."""
+    changes, and for --switched a switch key of the tool's own. The notice a read shows is in
+    the picture only when asked for: then the plugin reads the file again once it is saved, as
+    it does by default; else it shows no notice at all."""
     data = open(ini, "rb").read() if ini else b""
     mark = data.startswith(UTF8_MARK)
     text = data[len(UTF8_MARK) if mark else 0:].decode("cp1252", "replace")
     for section, key, value in changes:
         text = with_key_set(text, section, key, value)
+    if notice:
+        # Both are on unless the file says otherwise; a line changed where it stands keeps
+        # every line the notice may name where the player has it.
+        text = with_key_set(text, "Plugin", "Notices", "1", add=False)
+        text = with_key_set(text, "Plugin", "ReloadOnSave", "1", add=False)
+    else:
+        text = with_key_set(text, "Plugin", "Notices", "0")
     switch_key = None
     if switched:
         reload_key = (profile_value(text.encode("cp1252", "replace"), "Plugin", "ReloadKey") or
@@ -127,9 +141,13 @@ def header_behind_mark(data):
     return first.decode("cp1252", "replace") if first.startswith(b"[") else None
 
 
-def frame_calls(dll, data, hours, minutes, scale, colour, switch_key=None, wine=False):
+def frame_calls(dll, data, hours, minutes, scale, colour, switch_key=None, wine=False,
+                notice=False):
+    """The calls of one frame of the game's clock; with `notice`, of the frame after the file
+    was saved and read again, which shows the notice of that read."""
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "halvdag.ini"), "wb") as file:
+        path = os.path.join(folder, "halvdag.ini")
+        with open(path, "wb") as file:
             file.write(data)
         game = Game()
         game.windows.wine = wine
@@ -138,7 +156,17 @@ def frame_calls(dll, data, hours, minutes, scale, colour, switch_key=None, wine=
         game.windows.mounts[SCRIPTS] = folder
         game.load_plugin(dll, SCRIPTS + "\\halvdag.dll")
         keys = (switch_key[1],) if switch_key else ()
-        return game.frame(hours, minutes, (scale, scale), colour, (GAME_X, GAME_Y), keys=keys)
+        frame = lambda: game.frame(hours, minutes, (scale, scale), colour, (GAME_X, GAME_Y),
+                                   keys=keys)
+        if notice:
+            # Saved later: the plugin looks twice, half a second apart, then reads it.
+            frame()
+            later = os.stat(path).st_mtime + 10
+            os.utime(path, (later, later))
+            for _ in range(2):
+                game.windows.tick_count += 500
+                frame()
+        return frame()
 
 
 def texts(calls):
@@ -286,6 +314,9 @@ def parse_options(arguments):
                         help="set one key of the settings file for this picture; repeatable")
     parser.add_argument("--switched", action="store_true",
                         help="draw the clock as after a press of [Plugin] SwitchKey")
+    parser.add_argument("--notice", nargs="?", const=True, default=None, metavar="TEXT",
+                        help="draw the notice the game shows after a read of the file: what it "
+                             "says of this file, or TEXT in its place")
     parser.add_argument("--wine", action="store_true",
                         help="read the file as the plugin does under Wine, where that differs "
                              "from Windows")
@@ -320,6 +351,9 @@ def parse_options(arguments):
         parser.error(f"-o {options.output}: {folder} is a file, not a folder: give another path")
     if not os.path.isdir(folder):
         parser.error(f"-o {options.output}: the folder {folder} does not exist: make it first")
+    if isinstance(options.notice, str) and not re.fullmatch(r"[ -~]{1,63}", options.notice):
+        parser.error(f"--notice {options.notice!r}: give 1 to 63 characters of plain ASCII, "
+                     f"as the game's font draws")
     if options.scale <= 0 or options.scale != options.scale or options.scale == float("inf"):
         parser.error(f"--scale {options.scale}: give a positive number")
     return parser, options
@@ -328,7 +362,7 @@ def parse_options(arguments):
 def main(arguments=None):
     parser, options = parse_options(sys.argv[1:] if arguments is None else arguments)
     hours, minutes = options.time
-    data, switch_key = settings_bytes(options.ini, options.set, options.switched)
+    data, switch_key = settings_bytes(options.ini, options.set, options.switched, options.notice)
     hidden = header_behind_mark(data)
     if hidden:
         print(f"note: the file starts with a UTF-8 byte order mark before {hidden}. "
@@ -338,12 +372,17 @@ def main(arguments=None):
                  f"it would (--wine draws that)."))
     try:
         calls = frame_calls(options.dll, data, hours, minutes, options.scale, options.colour,
-                            switch_key, options.wine)
+                            switch_key, options.wine, options.notice is not None)
     except (LoadError, EmulationError) as error:
         parser.error(f"--dll {options.dll} could not be run as the plugin ({error}): "
                      f"give halvdag.dll")
     if not any(call[0] == "Print" for call in calls):
         parser.error(f"--dll {options.dll} drew nothing: give halvdag.dll")
+    if isinstance(options.notice, str):
+        # The notice is the last text of the frame: printed and flushed before the clock's
+        # scale and colour are set again.
+        print_call = calls[-4]
+        calls[-4] = (*print_call[:3], options.notice)
     picture = svg(calls, f"The game's clock at {hours:02d}:{minutes:02d} with halvdag"
                   + (", switched" if options.switched else ""), options.scale)
     try:

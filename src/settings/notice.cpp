@@ -262,13 +262,14 @@ void WriteNoticeText(bool fileFound, const FileProblems& problems,
         others.Add(" more)");
     }
     const size_t room = kNoticeMaxLength - others.Length();
-    // The value as written where it fits, else without it: what the plugin did says enough.
-    for (int withValue = 1; withValue >= 0; --withValue) {
+    // The value as written where it fits, else without it, as what the plugin did says enough;
+    // else without the file's name, which the player is editing.
+    for (int form = 0; form < 3; ++form) {
         out.Cut(0);
-        out.Add("halvdag.ini line ");
+        out.Add(form < 2 ? "halvdag.ini line " : "line ");
         out.AddNumber(problems.first.line.number);
         out.Add(": ");
-        AddProblem(out, problems.first, withValue);
+        AddProblem(out, problems.first, form == 0);
         if (out.Length() <= room)
             break;
     }

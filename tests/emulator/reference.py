@@ -96,8 +96,28 @@ def label_calls(layout, text, active, x, y, scale, colour):
     return calls
 
 
-def frame_calls(layout, hours, minutes, scale, colour, at):
-    """Every call into the game during one run of its clock routine with the plugin installed."""
+# A row of the game's text at scale 1 is about this tall: the notice goes just below the lowest
+# row drawn, the clock's or a label's.
+ROW_HEIGHT = 16.0
+
+
+def notice_calls(layout, text, clock_x, rows, scale, colour):
+    """The notice after a read: one line at the labels' size in the clock's colour, right-aligned
+    with the clock's end, its top just below the lowest of `rows` (each a row's top and its
+    size, the clock's 1)."""
+    sx, sy = f32(scale[0]), f32(scale[1])
+    clock_row = f32(ROW_HEIGHT * sy)
+    below = max(f32(top + (clock_row if size == 1 else f32(clock_row * f32(size))))
+                for top, size in rows)
+    outline = 0 if layout.outline_mode == 1 else layout.outline
+    return [("SetScale", f32(sx * f32(layout.size)), f32(sy * f32(layout.size))),
+            ("SetTextMode", 0), ("SetOutline", outline), ("SetColor", colour),
+            ("Print", clock_x, below, text), ("Flush",)]
+
+
+def frame_calls(layout, hours, minutes, scale, colour, at, notice=None):
+    """Every call into the game during one run of its clock routine with the plugin installed,
+    with the notice of a read where one shows."""
     sx, sy = f32(scale[0]), f32(scale[1])
     x, y = f32(at[0]), f32(at[1])
     clock_x = f32(x + f32(f32(layout.clock_move_right) * sx))
@@ -118,6 +138,9 @@ def frame_calls(layout, hours, minutes, scale, colour, at):
             pm_label(False, lower_y) + am(True, upper_y)
     elif layout.labels == 1:  # the current one alone, on the upper row
         calls += pm_label(True, upper_y) if pm else am(True, upper_y)
+    if notice is not None:
+        rows = [(y, 1), (upper_y, layout.size), (lower_y, layout.size)][:1 + layout.labels]
+        calls += notice_calls(layout, notice, clock_x, rows, scale, colour)
     calls += [("SetScale", sx, sy), ("SetColor", colour)]
     return calls
 

@@ -579,7 +579,7 @@ def after(keys, key, new):
                  id="the shipped file"),
     # Keys the file sets where it sets them, then the others as the shipped file has them.
     pytest.param(b"[Plugin]\r\nReloadOnSave=1\r\n[Clock]\r\nFormat=hh:mm\r\nMoveRight=0\r\n",
-                 ["[Plugin] ReloadOnSave", "[Plugin] ReloadKey", "[Plugin] SwitchKey",
+                 ["[Plugin] ReloadOnSave", "[Plugin] ReloadKey", "[Plugin] SwitchKey", "[Plugin] Notices",
                   "[Clock] Format", "[Clock] MoveRight", "[Clock] Time", "[Clock] SwitchFormat",
                   "[Clock] SwitchTime",
                   *[key for key in shipped_order() if key.startswith("[AMPM]")]],

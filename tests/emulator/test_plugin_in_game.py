@@ -11,7 +11,9 @@ from win32 import DLL_PROCESS_DETACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, Load
 
 SCRIPTS = "C:\\Games\\Game\\scripts"
 F9, F10, SHIFT, CTRL, ALT = 0x78, 0x79, 0x10, 0x11, 0x12
-READS_PER_LOAD = 24  # every number key (16) and every text key (8)
+# Each read of the file opens it for every number key (17) and every text key (8), and once to
+# read its lines for the notice.
+READS_PER_LOAD = 26
 
 
 @pytest.fixture
@@ -151,13 +153,17 @@ EVERY_KEY_LAYOUT = Layout(clock_move_right=12.5, size=0.75, active_size_increase
                           outline_mode=2, duplicate_spacing_x=1.5, duplicate_spacing_y=5.0)
 
 
+# The first of its five problems, at the game's start.
+EVERY_KEY_NOTICE = "line 11: ActiveBrightness - whole numbers: 230 used (+4 more)"
+
+
 @pytest.mark.parametrize("hours", [7, 19])
 def test_frames_with_every_key_changed(dll_path, folder, hours):
     write_ini(folder, EVERY_KEY)
     game = start(dll_path, folder)
     scale, colour, at = (0.9, 1.1), (250, 240, 10, 128), (500.0, 60.0)
     assert game.frame(hours, 41, scale, colour, at) == \
-        frame_calls(EVERY_KEY_LAYOUT, hours, 41, scale, colour, at)
+        frame_calls(EVERY_KEY_LAYOUT, hours, 41, scale, colour, at, EVERY_KEY_NOTICE)
 
 
 NUMBER_FORMS = ("[Clock]\nMoveRight=0x10\n[AMPM]\nSize=inf\nActiveSizeIncrease=1e39\n"
@@ -179,68 +185,79 @@ def test_number_forms_read_the_same_in_every_locale(dll_path, folder, decimal_po
     game = start(dll_path, folder)
     game.windows.set_decimal_point(decimal_point)
     assert game.frame(10, 0) == \
-        frame_calls(NUMBER_FORMS_LAYOUT, 10, 0, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+        frame_calls(NUMBER_FORMS_LAYOUT, 10, 0, (1.0, 1.0), (255,) * 4, (600.0, 40.0),
+                    "halvdag.ini line 4: Size inf - too large: 0.5 used (+7 more)")
     write_ini(folder, "[AMPM]\nSize=0.75\n[Clock]\nMoveRight=2.5\n")
     game.frame(10, 0, keys=(F9,))
     assert game.frame(10, 0) == frame_calls(Layout(size=0.75, clock_move_right=2.5), 10, 0,
-                                            (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+                                            (1.0, 1.0), (255,) * 4, (600.0, 40.0),
+                                            "halvdag.ini read")
 
 
 PLAYERS_CLOCKS = [
-    # (settings, the layout they give, (hours, minutes) of each frame drawn, the clock colour)
+    # (settings, the layout they give, (hours, minutes) of each frame drawn, the clock colour,
+    # the notice the game's start shows for a file with a problem)
     pytest.param("[Clock]\nFormat=h:mm tt\n[AMPM]\nAMText=am\nPMText=p.m.\nLabels=0\n",
                  Layout(format="h:mm tt", am_text="am", pm_text="p.m.", labels=0),
-                 [(9, 5), (21, 5)], (255,) * 4, id="h:mm tt, no labels"),
+                 [(9, 5), (21, 5)], (255,) * 4, None, id="h:mm tt, no labels"),
     # The one label keeps the upper row when the half of the day changes at noon.
     pytest.param("[Clock]\nFormat=h:mm\n[AMPM]\nLabels=1\nPMText=pm\n",
                  Layout(format="h:mm", pm_text="pm", labels=1),
-                 [(11, 59), (12, 0)], (255,) * 4, id="h:mm, one label"),
+                 [(11, 59), (12, 0)], (255,) * 4, None, id="h:mm, one label"),
     pytest.param("[AMPM]\nColourMode=1\nOutlineMode=2\nInactiveBrightness=100\n",
                  Layout(colour_mode=1, outline_mode=2, inactive_brightness=100),
-                 [(8, 30), (20, 30)], (250, 210, 40, 200), id="labels in a yellow clock's colour"),
+                 [(8, 30), (20, 30)], (250, 210, 40, 200), None,
+                 id="labels in a yellow clock's colour"),
     # Not usable: the defaults stand.
     pytest.param("[Clock]\nFormat='hh:mm\n[AMPM]\nAMText=morning!\n", Layout(),
-                 [(9, 5)], (255,) * 4, id="unterminated quote, text too long"),
+                 [(9, 5)], (255,) * 4,
+                 "halvdag.ini line 2: Format - open quote: hh:mm used (+1 more)",
+                 id="unterminated quote, text too long"),
     # Formats as players bring them from other clocks, at four times of day.
-    *(pytest.param(ini, layout, [(0, 5), (9, 5), (12, 30), (23, 59)], (255,) * 4, id=name)
-      for name, ini, layout in [
+    *(pytest.param(ini, layout, [(0, 5), (9, 5), (12, 30), (23, 59)], (255,) * 4, notice, id=name)
+      for name, ini, layout, notice in [
           # A 24-hour clock says the half of the day itself: no labels unless written.
-          ("HH:mm", "[Clock]\nFormat=HH:mm\n", Layout(format="HH:mm", labels=0)),
-          ("%H:%M", "[Clock]\nFormat=%H:%M\n", Layout(format="%H:%M", labels=0)),
+          ("HH:mm", "[Clock]\nFormat=HH:mm\n", Layout(format="HH:mm", labels=0), None),
+          ("%H:%M", "[Clock]\nFormat=%H:%M\n", Layout(format="%H:%M", labels=0), None),
           ("HH:mm, Labels=2", "[Clock]\nFormat=HH:mm\n[AMPM]\nLabels=2\n",
-           Layout(format="HH:mm")),
-          ("%I:%M %p", "[Clock]\nFormat=%I:%M %p\n", Layout(format="%I:%M %p", labels=0)),
-          ("h:mm:ss refused", "[Clock]\nFormat=h:mm:ss\n", Layout()),
-          ("hh:mm AM/PM", "[Clock]\nFormat=hh:mm AM/PM\n", Layout(format="hh:mm AM/PM")),
-          ("h:mm ; note", "[Clock]\nFormat=h:mm ; short\n", Layout(format="h:mm")),
+           Layout(format="HH:mm"), None),
+          ("%I:%M %p", "[Clock]\nFormat=%I:%M %p\n", Layout(format="%I:%M %p", labels=0), None),
+          ("h:mm:ss refused", "[Clock]\nFormat=h:mm:ss\n", Layout(),
+           "halvdag.ini line 2: Format h:mm:ss - no seconds: hh:mm used"),
+          ("hh:mm AM/PM", "[Clock]\nFormat=hh:mm AM/PM\n", Layout(format="hh:mm AM/PM"), None),
+          ("h:mm ; note", "[Clock]\nFormat=h:mm ; short\n", Layout(format="h:mm"), None),
           ("h:mm tt, Labels unwritten", "[Clock]\nFormat=h:mm tt\n",
-           Layout(format="h:mm tt", labels=0)),
+           Layout(format="h:mm tt", labels=0), None),
           ("h:mm tt, Labels=2", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=2\n",
-           Layout(format="h:mm tt")),
+           Layout(format="h:mm tt"), None),
       ]),
     # Shorter than the defaults they replace: nothing of "AM" or "PM" may show after them.
     pytest.param("[Clock]\nFormat=h:mm tt\n[AMPM]\nAMText=a\nPMText=p\n",
                  Layout(format="h:mm tt", am_text="a", pm_text="p", labels=0),
-                 [(9, 5), (21, 5)], (255,) * 4, id="one-letter label texts"),
-    # The top printable character is a character like any other; the one above it is not.
+                 [(9, 5), (21, 5)], (255,) * 4, None, id="one-letter label texts"),
+    # The top printable character is a character like any other; the one above it is not, and
+    # the notice shows it as halvdag-check does.
     pytest.param("[Clock]\nFormat=~h~mm tt~\n[AMPM]\nAMText=~am~\nPMText=pm\x7f\n",
                  Layout(format="~h~mm tt~", am_text="~am~", labels=0),
-                 [(9, 5), (21, 5)], (255,) * 4, id="~ and the character above it"),
+                 [(9, 5), (21, 5)], (255,) * 4,
+                 "halvdag.ini line 5: PMText pm^? - not plain text: PM used",
+                 id="~ and the character above it"),
     # Beyond either end of their range: brought to the nearest end, not to the default.
     pytest.param("[AMPM]\nColourMode=2\n", Layout(colour_mode=1),
-                 [(20, 30)], (250, 210, 40, 200), id="ColourMode above its range"),
+                 [(20, 30)], (250, 210, 40, 200), "halvdag.ini line 2: ColourMode 2 - lowered to 1",
+                 id="ColourMode above its range"),
     pytest.param("[AMPM]\nLabels=-1\n", Layout(labels=0), [(9, 5)], (255,) * 4,
-                 id="Labels below its range"),
+                 "halvdag.ini line 2: Labels -1 - raised to 0", id="Labels below its range"),
 ]
 
 
-@pytest.mark.parametrize("ini, layout, times, colour", PLAYERS_CLOCKS)
-def test_the_clock_as_players_write_it(dll_path, folder, ini, layout, times, colour):
+@pytest.mark.parametrize("ini, layout, times, colour, notice", PLAYERS_CLOCKS)
+def test_the_clock_as_players_write_it(dll_path, folder, ini, layout, times, colour, notice):
     write_ini(folder, ini)
     game = start(dll_path, folder)
     for hours, minutes in times:
         assert game.frame(hours, minutes, (1.0, 1.0), colour) == \
-            frame_calls(layout, hours, minutes, (1.0, 1.0), colour, (600.0, 40.0))
+            frame_calls(layout, hours, minutes, (1.0, 1.0), colour, (600.0, 40.0), notice)
 
 
 # (the game's time, the computer's time) of each frame: each crosses a minute and noon while the
@@ -284,13 +301,14 @@ def test_f9_reloads_once_per_press(dll_path, folder):
     write_ini(folder, first)
     game = start(dll_path, folder)
 
-    def frame_shows(ini_text, keys=(), pressed=()):
+    def frame_shows(ini_text, keys=(), pressed=(), notice="halvdag.ini read"):
         return game.frame(15, 0, keys=keys, pressed_since_last_frame=pressed) == \
-            frame_calls(layouts[ini_text], 15, 0, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+            frame_calls(layouts[ini_text], 15, 0, (1.0, 1.0), (255,) * 4, (600.0, 40.0), notice)
 
-    assert frame_shows(first)
+    assert frame_shows(first, notice=None)
     write_ini(folder, second)
-    assert frame_shows(first)
+    assert frame_shows(first, notice=None)
+    # Read at the print, so that the labels and the notice show the read on its own frame.
     assert frame_shows(second, keys=(F9,))
     write_ini(folder, third)
     assert frame_shows(second, keys=(F9,))  # still held: no second reload
@@ -331,8 +349,8 @@ def test_each_reload_reads_every_text_afresh(dll_path, folder, steps):
         game = game or start(dll_path, folder)
         game.frame(9, 5, keys=keys)
         # The clock text of the frame that reloads was written before the key was polled.
-        assert game.frame(9, 5) == \
-            frame_calls(layout, 9, 5, (1.0, 1.0), (255,) * 4, (600.0, 40.0)), ini
+        assert game.frame(9, 5) == frame_calls(layout, 9, 5, (1.0, 1.0), (255,) * 4,
+                                               (600.0, 40.0), "halvdag.ini read" if keys else None), ini
 
 
 def fonts_drawn(game, frames):
@@ -383,6 +401,93 @@ def test_saved_file_shows_without_a_key_press(dll_path, folder):
     assert game.process.counters["file opens"] == opens + 2 * READS_PER_LOAD
 
 
+# A file with one problem of each kind, read with the reload key: the notice names its line and
+# what the plugin did, and the clock and labels are drawn as the file gives them.
+NOTICE_FOR_EACH_PROBLEM = [
+    ("[Clock]\nMoveRight=2,5\n", Layout(clock_move_right=2.0),
+     "halvdag.ini line 2: MoveRight 2,5 - write 2.5"),
+    ("[AMPM]\nSize=big\n", Layout(), "halvdag.ini line 2: Size big - not a number: 0.5 used"),
+    ("[AMPM]\nSize=-1e40\n", Layout(), "halvdag.ini line 2: Size -1e40 - too large: 0.5 used"),
+    ("[AMPM]\nSize=2 ; big\nFont=1.5pt\n", Layout(size=2.0, font=1),
+     "halvdag.ini line 3: Font 1.5pt - read as 1.5"),
+    ("[AMPM]\nSize=0.01\n", Layout(size=0.1), "halvdag.ini line 2: Size 0.01 - raised to 0.1"),
+    ("[AMPM]\nOutlineMode=7\n", Layout(outline_mode=2),
+     "halvdag.ini line 2: OutlineMode 7 - lowered to 2"),
+    ("[AMPM]\nFont=2.9\n", Layout(font=2), "halvdag.ini line 2: Font 2.9 - whole numbers: 2 used"),
+    ("[Clock]\nFormat=h:mm:ss\n", Layout(), "halvdag.ini line 2: Format h:mm:ss - no seconds: hh:mm used"),
+    ("[Clock]\nFormat=hh:mm 'h\n", Layout(), "halvdag.ini line 2: Format hh:mm 'h - open quote: hh:mm used"),
+    ("[AMPM]\nAMText=morning!\n", Layout(), "halvdag.ini line 2: AMText morning! - too long: AM used"),
+    ("[AMPM]\nAMText=\u00e0m\n", Layout(), "halvdag.ini line 2: AMText ?m - not plain text: AM used"),
+    ("[Plugin]\nReloadKey=F25\n", Layout(), "halvdag.ini line 2: ReloadKey F25 - not a key: F9 used"),
+    ("[Clock]\nTime=Computer\n", Layout(), "halvdag.ini line 2: Time Computer - not Game or PC: Game used"),
+    ("[Plugin]\nSwitchKey=F9\n", Layout(), "halvdag.ini line 2: SwitchKey F9 - same as ReloadKey: None used"),
+    ("[AMPM]\nFont=1\nFont=3\n", Layout(font=1), "halvdag.ini line 3: Font again: line 2 is read"),
+    ("[AMPM]\nColor=1\n", Layout(), "halvdag.ini line 2: [AMPM] has no Color"),
+    ("[Labels]\nSize=1\n", Layout(), "halvdag.ini line 2: Size: the plugin has no [Labels]"),
+    ("[AMPM]\nFont=1\n[AMPM]\nSize=1\n", Layout(font=1), "halvdag.ini line 3: [AMPM] again: line 1 is read"),
+    ("Font=1\n", Layout(), "halvdag.ini line 1: Font is before any section"),
+    ("[AMPM]\nFont: 1\n", Layout(), "halvdag.ini line 2: \"Font: 1\" has no ="),
+    # Several: the first in the file's order, and how many more.
+    ("[AMPM]\nColor=1\nSize=big\n[Clock]\nMoveRight=2,5\n", Layout(clock_move_right=2.0),
+     "halvdag.ini line 2: [AMPM] has no Color (+2 more)"),
+    # Longer than fits: without the value, then without the file's name, then cut.
+    ("[AMPM]\nInactiveBrightness=7.5\nFont=9\n", Layout(inactive_brightness=7, font=3),
+     "line 2: InactiveBrightness - whole numbers: 7 used (+1 more)"),
+    ("[AMPM]\n" + "Colour" * 10 + "=1\nFont=9\n", Layout(font=3),
+     "line 2: [AMPM] has no ColourColourColourColourColo... (+1 more)"),
+]
+
+
+@pytest.mark.parametrize("ini, layout, notice", NOTICE_FOR_EACH_PROBLEM,
+                         ids=[notice for _, _, notice in NOTICE_FOR_EACH_PROBLEM])
+def test_a_notice_for_each_problem_the_plugin_meets(dll_path, folder, ini, layout, notice):
+    game = start(dll_path, folder)
+    assert game.frame(14, 5) == frame_calls(Layout(), 14, 5, (1.0, 1.0), (255,) * 4, (600.0, 40.0))
+    write_ini(folder, ini)
+    game.frame(14, 5, keys=(F9,))
+    assert game.frame(14, 5) == \
+        frame_calls(layout, 14, 5, (1.0, 1.0), (255,) * 4, (600.0, 40.0), notice)
+
+
+def test_each_notice_shows_for_its_time_on_the_frames_it_belongs_to(dll_path, folder):
+    def shows(notice, elapsed=16, keys=(), layout=Layout()):
+        game.windows.tick_count += elapsed
+        return game.frame(14, 5, keys=keys) == \
+            frame_calls(layout, 14, 5, (1.0, 1.0), (255,) * 4, (600.0, 40.0), notice)
+
+    # The start: a notice only for a file with a problem, for eight seconds.
+    game = start(dll_path, folder)
+    assert shows(None)
+    write_ini(folder, "[AMPM]\nSize=big\n")
+    game = start(dll_path, folder)
+    problem = "halvdag.ini line 2: Size big - not a number: 0.5 used"
+    assert shows(problem) and shows(problem, 7999) and shows(None, 1)
+
+    # A save, noticed and read within a second: a notice for four seconds from the read.
+    write_ini(folder, "[AMPM]\nSize=0.8\n")
+    os.utime(folder / "halvdag.ini", (1, 2))
+    assert shows(None, 500) and shows("halvdag.ini read", 500, layout=Layout(size=0.8))
+    assert shows("halvdag.ini read", 3999, layout=Layout(size=0.8))
+    assert shows(None, 1, layout=Layout(size=0.8))
+
+    # The reload key: the read, and a second read while its notice shows replaces it.
+    assert shows("halvdag.ini read", keys=(F9,), layout=Layout(size=0.8))
+    write_ini(folder, "[AMPM]\nSize=0.8\nFont=9\n")
+    assert shows("halvdag.ini read", 2000, layout=Layout(size=0.8))
+    font = "halvdag.ini line 3: Font 9 - lowered to 3"
+    assert shows(font, keys=(F9,), layout=Layout(size=0.8, font=3))
+    assert shows(font, 3999, layout=Layout(size=0.8, font=3))
+    assert shows(None, 1, layout=Layout(size=0.8, font=3))
+
+    # The file gone, read with the key: the defaults, and the notice says so. Then back with
+    # notices off: none, nor for the problem it has.
+    os.remove(folder / "halvdag.ini")
+    assert shows("halvdag.ini not found: defaults used", keys=(F9,))
+    assert shows("halvdag.ini not found: defaults used")
+    write_ini(folder, "[AMPM]\nSize=big\n[Plugin]\nNotices=0\n")
+    assert shows(None, keys=(F9,)) and shows(None, 500) and shows(None, 500)
+
+
 def test_settings_found_in_a_folder_named_outside_the_ansi_code_page(dll_path, folder):
     write_ini(folder, "[AMPM]\nFont=3\n")
     game = start(dll_path, folder, windows_folder="C:\\Users\\Сергей\\ゲーム\\scripts")
@@ -395,7 +500,8 @@ def test_value_with_characters_beyond_the_basic_plane(dll_path, folder):
     write_ini(folder, "[AMPM]\nSize=1.5" + "\U0001F600" * 40 + "\n", encoding="utf-16")
     game = start(dll_path, folder)
     assert game.frame(8, 0) == frame_calls(Layout(size=1.5), 8, 0, (1.0, 1.0), (255,) * 4,
-                                           (600.0, 40.0))
+                                           (600.0, 40.0),
+                                           "halvdag.ini line 2: Size 1.5?????.. - read as 1.5")
 
 
 def test_hooks_outlive_every_unload_and_detach(dll_path, folder):

@@ -141,6 +141,18 @@ def test_each_label_font_style_is_drawn_as_the_legend_says(dll_path, tmp_path):
     pytest.param("[Clock]\nSwitchTime=PC\nSwitchFormat=h:mm tt\n",
                  ["--time", "21:30", "--switched"], {"9:30 PM": "rgb(255,255,255)"},
                  id="--switched to SwitchTime=PC"),
+    # The notice a read of the file shows below the clock, in its colour, when asked for: what
+    # the plugin says of this file, or a text of the player's own in its place.
+    pytest.param("[AMPM]\nSize=0.8\n", ["--notice"],
+                 {"02:05": "rgb(255,255,255)", "AM": "rgb(70,70,70)", "PM": "rgb(255,255,255)",
+                  "halvdag.ini read": "rgb(255,255,255)"}, id="--notice, a clean file"),
+    pytest.param("[Plugin]\nReloadOnSave=0\nNotices=0\n[AMPM]\nSize=big\n", ["--notice"],
+                 {"02:05": "rgb(255,255,255)", "AM": "rgb(70,70,70)", "PM": "rgb(255,255,255)",
+                  "halvdag.ini line 5: Size big - not a number: 0.5 used": "rgb(255,255,255)"},
+                 id="--notice, a problem on line 5 of a file that turns notices off"),
+    pytest.param("[AMPM]\nSize=big\n", ["--notice", "line 9: a text of my own"],
+                 {"02:05": "rgb(255,255,255)", "AM": "rgb(70,70,70)", "PM": "rgb(255,255,255)",
+                  "line 9: a text of my own": "rgb(255,255,255)"}, id="--notice TEXT"),
     # Spaces around the numbers change nothing.
     pytest.param("[AMPM]\nColourMode=1\n", ["--colour", "250, 210 ,40 "],
                  {"02:05": "rgb(250,210,40)", "PM": "rgb(250,210,40)", "AM": "rgb(68,57,10)"},
@@ -214,6 +226,8 @@ BAD_TIME = "is not a time: give HH:MM, hours 0 to 23 and minutes 0 to 59"
                  id="digits of another script"),
     pytest.param(["--colour", "1" + "0" * 5000 + ",0,0"], "is not a colour",
                  id="a number of 5000 digits"),
+    pytest.param(["--notice", "caf\u00e9"], "--notice 'caf\u00e9': give 1 to 63 characters of "
+                 "plain ASCII, as the game's font draws", id="a notice the game's font cannot draw"),
     # argparse's own complaints, with where to look for the options.
     pytest.param(["--frobnicate"], "unrecognized arguments: --frobnicate (render_clock.py --help "
                  "lists the options)", id="unknown option"),

@@ -37,7 +37,8 @@ TEXT_KEYS = {("Clock", "Format"): "format", ("AMPM", "AMText"): "am_text",
              ("AMPM", "PMText"): "pm_text"}
 PLUGIN_KEYS = {("Clock", "Time"): "Game", ("Clock", "SwitchFormat"): "HH:mm",
                ("Clock", "SwitchTime"): "Game", ("Plugin", "ReloadKey"): "F9",
-               ("Plugin", "ReloadOnSave"): "1", ("Plugin", "SwitchKey"): "None"}
+               ("Plugin", "ReloadOnSave"): "1", ("Plugin", "SwitchKey"): "None",
+               ("Plugin", "Notices"): "1"}
 
 
 def shipped_bytes():

@@ -92,11 +92,14 @@ TEST(Notice, SaysTheFirstProblemWithItsLineAndWhatThePluginDid)
          "halvdag.ini line 2: Size big - not a number: 0.5 used (+2 more)"},
         {"[AMPM]\nFont=9\nSize=big\nSize 2\n[Plugin]\nReloadKey=Q9\n",
          "halvdag.ini line 2: Font 9 - lowered to 3 (+3 more)"},
-        // Too long with its value: without it; too long even then: cut, the count kept.
+        // Too long with its value: without it; then without the file's name; too long even
+        // then: cut, the count kept.
         {"[AMPM]\nActiveBrightness=300\nFont=9\n",
          "halvdag.ini line 2: ActiveBrightness - lowered to 255 (+1 more)"},
+        {"[AMPM]\nInactiveBrightness=7.5\nFont=9\n",
+         "line 2: InactiveBrightness - whole numbers: 7 used (+1 more)"},
         {"[AMPM]\nAVeryLongNameThatNoPlayerWouldEverWriteButOneDid=1\nSize=big\n",
-         "halvdag.ini line 2: [AMPM] has no AVeryLongNameTha... (+1 more)"},
+         "line 2: [AMPM] has no AVeryLongNameThatNoPlayerWou... (+1 more)"},
         // A player's text shown with only what the game's font draws.
         {"[AMPM]\nAMText=a\tb\x01\n", "halvdag.ini line 2: AMText a^Ib^A - not plain text: AM used"},
         {"[AMPM]\n\x7F\xFF\n", "halvdag.ini line 2: \"^??\" has no ="},
@@ -126,7 +129,7 @@ TEST(Notice, CountsLinesAsAnEditorShowsThem)
         {"[AMPM]\nSize=" + std::string(5000, ' ') + "big\n",
          "halvdag.ini line 2: Size - not a number: 0.5 used"},
         {"[" + std::string(200, 'A') + "]\nSize=1\n",
-         "halvdag.ini line 2: Size: the plugin has no [AAAAAAAAAAAAAAA..."},
+         "line 2: Size: the plugin has no [AAAAAAAAAAAAAAAAAAAAAAAAAAA..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.substr(0, 40));
