@@ -14,7 +14,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 
-void DrawClockHook(float x, float y, const char* text)
+[[gnu::flatten]] void DrawClockHook(float x, float y, const char* text)
 {
     SettingsFrameStep();
 

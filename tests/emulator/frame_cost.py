@@ -9,7 +9,8 @@ allocations, settings file opens, looks at the settings file's time and size, ke
 queries and reads of the computer's clock. ReloadOnSave is at its default, so twice a second a
 frame also looks whether the file was saved: that frame is counted too. Each key the player
 sets is one query a frame; a frame that shows the computer's time reads its clock once, and
-any other frame not at all. Exits 1 if a target is missed.
+any other frame not at all. A frame with a notice showing costs at most what the labels beside
+it cost. Exits 1 if a target is missed.
 """
 
 import os
@@ -26,19 +27,26 @@ SCRIPTS = "C:\\Games\\Game\\scripts"
 F10 = 0x79
 SWITCH_KEY = "[Plugin]\nSwitchKey=F10\n"
 ON_PC = "[Clock]\nSwitchTime=PC\n"
+# The budgets: without the black copies, and with them.
+PLAIN, COPIES = 400, 650
 # (name, settings, instructions at most, key queries, reads of the computer's clock, keys
 # pressed once before measuring)
 CASES = [
-    ("outline mode 0", "[AMPM]\nOutlineMode=0\nOutline=1\n", 550, 1, 0, ()),
-    ("outline mode 2, outline 3", "[AMPM]\nOutlineMode=2\nOutline=3\n", 950, 1, 0, ()),
-    ("h:mm tt, one label", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=1\n", 550, 1, 0, ()),
-    ("outline mode 0, SwitchKey set", "[AMPM]\nOutlineMode=0\n" + SWITCH_KEY, 550, 2, 0, ()),
-    ("switched to HH:mm", SWITCH_KEY, 550, 2, 0, (F10,)),
-    ("outline mode 0, Time=PC", "[AMPM]\nOutlineMode=0\n[Clock]\nTime=PC\n", 550, 1, 1, ()),
+    ("outline mode 0", "[AMPM]\nOutlineMode=0\nOutline=1\n", PLAIN, 1, 0, ()),
+    ("outline mode 2, outline 3", "[AMPM]\nOutlineMode=2\nOutline=3\n", COPIES, 1, 0, ()),
+    ("h:mm tt, one label", "[Clock]\nFormat=h:mm tt\n[AMPM]\nLabels=1\n", PLAIN, 1, 0, ()),
+    ("outline mode 0, SwitchKey set", "[AMPM]\nOutlineMode=0\n" + SWITCH_KEY, PLAIN, 2, 0, ()),
+    ("switched to HH:mm", SWITCH_KEY, PLAIN, 2, 0, (F10,)),
+    ("outline mode 0, Time=PC", "[AMPM]\nOutlineMode=0\n[Clock]\nTime=PC\n", PLAIN, 1, 1, ()),
     ("outline mode 0, SwitchKey set, SwitchTime=PC", "[AMPM]\nOutlineMode=0\n" + SWITCH_KEY + ON_PC,
-     550, 2, 0, ()),
-    ("switched to HH:mm, SwitchTime=PC", SWITCH_KEY + ON_PC, 550, 2, 1, (F10,)),
+     PLAIN, 2, 0, ()),
+    ("switched to HH:mm, SwitchTime=PC", SWITCH_KEY + ON_PC, PLAIN, 2, 1, (F10,)),
 ]
+# A notice showing, from the game's start (a file with a problem shows one for eight seconds):
+# it costs no more than the labels it is drawn beside, their cost being that of the same frame
+# without them.
+NOTICE = ("outline mode 0, a notice showing", "[AMPM]\nOutlineMode=0\nOutline=1\nSize=big\n")
+NO_LABELS = "[AMPM]\nOutlineMode=0\nOutline=1\nLabels=0\n"
 
 
 def measure(dll_path, ini_text, pressed=()):
@@ -66,6 +74,9 @@ def measure(dll_path, ini_text, pressed=()):
 def main():
     dll_path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "dist", "halvdag.dll")
     missed = []
+    plain = measure(dll_path, CASES[0][1])[0]["instructions in DLL"]
+    labels = plain - measure(dll_path, NO_LABELS)[0]["instructions in DLL"]
+    CASES.append((NOTICE[0], NOTICE[1], plain + labels, 1, 0, ()))
     print(f"{'one frame':60} {'instructions':>12} {'host calls':>10} {'allocations':>11} "
           f"{'file opens':>10} {'looks':>5} {'key queries':>11} {'time reads':>10}")
     for name, ini_text, instruction_budget, key_queries, time_reads, pressed in CASES:
