@@ -66,6 +66,7 @@ private:
     {
         section_ = line;
         index_ = SectionOf(line);
+        misread_ = index_ == kUnknownSection && SectionOf(MeantSection(line)) != kUnknownSection;
         repeated_ = index_ != kUnknownSection && firstLine_[index_] != 0;
         sectionAgainSaid_ = false;
         hidden_ = false;
@@ -78,6 +79,13 @@ private:
     {
         if (index_ < 0) {
             Add(ReadProblem::kBeforeSections, line);
+            return;
+        }
+        if (misread_) {
+            // Said once, for the section line: none of the keys under it is read.
+            if (!sectionAgainSaid_)
+                Add(ReadProblem::kNoteInSection, section_);
+            sectionAgainSaid_ = true;
             return;
         }
         if (index_ == kUnknownSection) {
@@ -135,7 +143,8 @@ private:
     SettingsLine section_;
     int index_ = -1;  // of the current section among the plugin's; -1 before the first
     bool repeated_ = false;
-    bool sectionAgainSaid_ = false;
+    bool misread_ = false;        // a note after it holds "]"
+    bool sectionAgainSaid_ = false;  // or that its note holds "]"
     bool mayBeHidden_ = false;
     bool hidden_ = false;
     uint32_t firstLine_[kSectionCount] = {};  // where each section is first written

@@ -216,6 +216,10 @@ void AddProblem(Line& out, const FileProblem& found, bool withValue)
             out.Add("] again: line ");
             out.AddNumber(found.otherLine);
             return out.Add(" is read");
+        case ReadProblem::kNoteInSection:
+            out.Add("[");
+            AddName(out, MeantSection(found.line));
+            return out.Add("] is not read: a second ] after it");
         case ReadProblem::kUnknownKey:
             out.Add("[");
             AddName(out, found.section);

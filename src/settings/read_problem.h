@@ -26,6 +26,7 @@ enum class ReadProblem : uint8_t {
     kUnknownKey,       // a key the plugin does not read in that section
     kUnknownSection,   // a key in a section the plugin does not read
     kSectionAgain,     // keys under a section written again
+    kNoteInSection,    // keys under a section whose note holds "]", so its name is not one
     kBeforeSections,   // a key before the first section
     kNoEquals,         // a line that is neither a section, a key nor a comment
     kHiddenByMark,     // a section a UTF-8 byte order mark hides from Windows' reader

@@ -53,6 +53,19 @@ bool LineNameIs(const SettingsLine& line, const wchar_t* name)
            IsWord(line.text + line.nameStart, line.nameLength, name);
 }
 
+SettingsLine MeantSection(const SettingsLine& section)
+{
+    SettingsLine meant = section;
+    const size_t end = section.nameStart + section.nameLength;
+    for (size_t at = section.nameStart; at < end && at < section.kept; ++at) {
+        if (section.text[at] == L']') {
+            meant.nameLength = TrimmedEnd(section, section.nameStart, at) - section.nameStart;
+            break;
+        }
+    }
+    return meant;
+}
+
 SettingsFileLines::SettingsFileLines(const wchar_t* path)
     : file_(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))

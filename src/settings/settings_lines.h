@@ -34,6 +34,11 @@ struct SettingsLine {
 // Whether the line's name, as far as it is kept, is `name` in any letter case.
 bool LineNameIs(const SettingsLine& line, const wchar_t* name);
 
+// A section line's name up to its first "]", trimmed, as the player meant it where a note after
+// the section holds another "]": "[AMPM] ; the labels [AM/PM]" means AMPM, though the reader
+// takes all up to the last "]". The whole name where it holds no "]".
+SettingsLine MeantSection(const SettingsLine& section);
+
 class SettingsFileLines {
 public:
     explicit SettingsFileLines(const wchar_t* path);

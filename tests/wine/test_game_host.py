@@ -13,8 +13,8 @@ import pytest
 from host_runner import CLOCK_BUFFER, SITES, draw_command, local_time_in, windows_path
 
 from reference import Layout, frame_calls  # tests/emulator, on the path through host_runner
-from test_plugin_in_game import (EVERY_KEY, EVERY_KEY_LAYOUT, NUMBER_FORMS, NUMBER_FORMS_LAYOUT,
-                                 PLAYERS_CLOCKS)
+from test_plugin_in_game import (EVERY_KEY, EVERY_KEY_LAYOUT, EVERY_KEY_NOTICE, NUMBER_FORMS,
+                                 NUMBER_FORMS_LAYOUT, PLAYERS_CLOCKS)
 from test_shipped_settings import SHIPPED_INI
 
 WHITE = (255, 255, 255, 255)
@@ -26,8 +26,9 @@ def load(folder):
     return "load " + windows_path(folder / "halvdag.dll")
 
 
-def expected(layout, hours, minutes, scale=(1.0, 1.0), colour=WHITE, at=(600.0, 40.0)):
-    return frame_calls(layout, hours, minutes, scale, colour, at)
+def expected(layout, hours, minutes, scale=(1.0, 1.0), colour=WHITE, at=(600.0, 40.0),
+             notice=None):
+    return frame_calls(layout, hours, minutes, scale, colour, at, notice)
 
 
 def shipped_ini():
@@ -81,25 +82,29 @@ def test_clock_at_every_stack_alignment(host, plugins, hours, minutes, scale):
         assert state == b"\x01\x02\x03\xc1\xd1"  # as the clock text's print and flush left it
 
 
-@pytest.mark.parametrize("ini, layout", [
-    pytest.param(EVERY_KEY, EVERY_KEY_LAYOUT, id="every key"),
-    pytest.param(NUMBER_FORMS, NUMBER_FORMS_LAYOUT, id="number forms"),
-    pytest.param(shipped_ini(), Layout(), id="shipped"),
+# The files' lines as Wine reads them, and the notice the game's start shows for their first
+# problem: Wine reads past a UTF-8 byte order mark, as the emulated process does here.
+@pytest.mark.parametrize("ini, layout, notice", [
+    pytest.param(EVERY_KEY, EVERY_KEY_LAYOUT, EVERY_KEY_NOTICE, id="every key"),
+    pytest.param(NUMBER_FORMS, NUMBER_FORMS_LAYOUT,
+                 "halvdag.ini line 4: Size inf - too large: 0.5 used (+6 more)", id="number forms"),
+    pytest.param(shipped_ini(), Layout(), None, id="shipped"),
     pytest.param(b"\xef\xbb\xbf" + shipped_ini().replace(b"MoveRight=0", b"MoveRight=-6", 1),
-                 Layout(clock_move_right=-6.0), id="shipped with a byte order mark"),
+                 Layout(clock_move_right=-6.0), None, id="shipped with a byte order mark"),
 ])
-def test_settings_through_the_profile_reader(host, plugins, ini, layout):
+def test_settings_through_the_profile_reader(host, plugins, ini, layout, notice):
     folder = plugins[0](ini=ini)
     run = host.run(load(folder), draw_command(7, 41), draw_command(19, 41))
-    assert [calls for calls, _ in run.draws] == [expected(layout, 7, 41), expected(layout, 19, 41)]
+    assert [calls for calls, _ in run.draws] == \
+        [expected(layout, 7, 41, notice=notice), expected(layout, 19, 41, notice=notice)]
 
 
-@pytest.mark.parametrize("ini, layout, times, colour", PLAYERS_CLOCKS)
-def test_the_clock_as_players_write_it(host, plugins, ini, layout, times, colour):
+@pytest.mark.parametrize("ini, layout, times, colour, notice", PLAYERS_CLOCKS)
+def test_the_clock_as_players_write_it(host, plugins, ini, layout, times, colour, notice):
     folder = plugins[0](ini=ini)
     run = host.run(load(folder), *[draw_command(h, m, colour=colour) for h, m in times])
     assert [calls for calls, _ in run.draws] == \
-        [expected(layout, h, m, colour=colour) for h, m in times]
+        [expected(layout, h, m, colour=colour, notice=notice) for h, m in times]
 
 
 def test_numbers_read_the_same_after_another_module_sets_a_decimal_comma(host, plugins):
@@ -278,6 +283,42 @@ def test_saved_file_shows_without_a_key_press(host, plugins):
     assert fonts == sorted(fonts) and fonts[-1] == 2, fonts
 
 
+def notices_drawn(run):
+    """The notice each draw printed, or None: every notice names the settings file."""
+    return [next((call[3] for call in calls if call[0] == "Print" and "halvdag.ini" in call[3]),
+                 None) for calls, _ in run.draws]
+
+
+def test_a_saved_problem_shows_its_notice_within_a_second_and_a_half(host, plugins):
+    folder = plugins[0]()
+    settings_files(folder, {"halvdag.ini": ("[AMPM]\nFont=1\n", 120),
+                            "comma.ini": ("[AMPM]\nFont=1\n[Clock]\nMoveRight=2,5\n", 60)})
+    # A draw every tenth of a second, as the game goes on drawing while the player saves.
+    waits = [f"wait 100\n{draw_command(15, 0)}" for _ in range(20)]
+    run = host.run(load(folder), draw_command(15, 0), copy(folder, "comma.ini"),
+                   *"\n".join(waits).split("\n"))
+    notices = notices_drawn(run)
+    notice = "halvdag.ini line 4: MoveRight 2,5 - write 2.5"
+    assert notice in notices, notices
+    assert notices.index(notice) <= 15, notices  # the first draw, then one every 0.1 s
+    # Drawn as the model draws it, with the clock moved as the file says.
+    shown = run.draws[notices.index(notice)][0]
+    assert shown == expected(Layout(font=1, clock_move_right=2.0), 15, 0, notice=notice)
+
+
+def test_the_reload_key_says_the_file_was_read_unless_notices_are_off(host, plugins):
+    folder = plugins[0]()
+    settings_files(folder, {"halvdag.ini": (KEY_ONLY + "[AMPM]\nFont=1\n", 120),
+                            "off.ini": (KEY_ONLY + "Notices=0\n[AMPM]\nFont=2\nSize=big\n", 60)})
+    run = host.run(load(folder), draw_command(15, 0),
+                   "key down", draw_command(15, 0), "key up", draw_command(15, 0),
+                   copy(folder, "off.ini"), "key down", draw_command(15, 0), "key up",
+                   draw_command(15, 0))
+    assert notices_drawn(run) == [None, "halvdag.ini read", "halvdag.ini read", None, None]
+    assert run.draws[1][0] == expected(Layout(font=1), 15, 0, notice="halvdag.ini read")
+    assert fonts_drawn(run) == [1, 1, 1, 2, 2]
+
+
 def test_settings_in_a_folder_named_outside_the_ansi_code_page(host, plugins):
     folder = plugins[0]("Игры/ゲーム/plugins", ini="[AMPM]\nFont=3\n")
     run = host.run(load(folder), draw_command(8, 0))
@@ -285,34 +326,42 @@ def test_settings_in_a_folder_named_outside_the_ansi_code_page(host, plugins):
 
 
 # Each file: a key of [Clock], the header, then a key of [AMPM] and one of [Clock]. Read as
-# [AMPM], the labels take font 3; as a section of another name, neither key is read; and a line
-# that is no header leaves both keys in [Clock], where the format is read.
-AS_AMPM = Layout(clock_move_right=4.0, font=3)
+# [AMPM], the labels take font 3, and the notice says [AMPM] has no Format; as a section of
+# another name, neither key is read; and a line that is no header leaves both keys in [Clock],
+# where the format is read.
+AS_AMPM = (Layout(clock_move_right=4.0, font=3), "halvdag.ini line 5: [AMPM] has no Format")
 AS_ANOTHER_SECTION = Layout(clock_move_right=4.0)
-NOT_A_HEADER = Layout(clock_move_right=4.0, format="h:mm")
+NOT_A_HEADER = (Layout(clock_move_right=4.0, format="h:mm"),
+                "halvdag.ini line 3: \"[AMPM\" has no = (+1 more)")
 
 
-@pytest.mark.parametrize("header, newline, layout", [
-    pytest.param("[AMPM]", "\r\n", AS_AMPM, id="[AMPM]"),
-    pytest.param("[ AMPM ]", "\r\n", AS_AMPM, id="[ AMPM ]"),
-    pytest.param("\t[\tAMPM\t]\t", "\r\n", AS_AMPM, id="tabs"),
-    pytest.param("\f[AMPM]\v\x1a", "\r\n", AS_AMPM, id="form feed, vertical tab, Ctrl+Z"),
-    pytest.param("[AMPM] the labels", "\r\n", AS_AMPM, id="text after ]"),
-    pytest.param("[AMPM]; the labels", "\r\n", AS_AMPM, id="a comment after ]"),
+def another_section(name):
+    return AS_ANOTHER_SECTION, f"halvdag.ini line 4: Font: the plugin has no [{name}] (+1 more)"
+
+
+@pytest.mark.parametrize("header, newline, layout, notice", [
+    pytest.param("[AMPM]", "\r\n", *AS_AMPM, id="[AMPM]"),
+    pytest.param("[ AMPM ]", "\r\n", *AS_AMPM, id="[ AMPM ]"),
+    pytest.param("\t[\tAMPM\t]\t", "\r\n", *AS_AMPM, id="tabs"),
+    pytest.param("\f[AMPM]\v\x1a", "\r\n", *AS_AMPM, id="form feed, vertical tab, Ctrl+Z"),
+    pytest.param("[AMPM] the labels", "\r\n", *AS_AMPM, id="text after ]"),
+    pytest.param("[AMPM]; the labels", "\r\n", *AS_AMPM, id="a comment after ]"),
     pytest.param("[AMPM] ; the labels [AM/PM]", "\r\n", AS_ANOTHER_SECTION,
+                 "halvdag.ini line 3: [AMPM] is not read: a second ] after it",
                  id="a comment holding ]"),
-    pytest.param("[AMPM]]", "\r\n", AS_ANOTHER_SECTION, id="[AMPM]]"),
-    pytest.param("[[AMPM]", "\r\n", AS_ANOTHER_SECTION, id="[[AMPM]"),
-    pytest.param("[AMPM", "\r\n", NOT_A_HEADER, id="no ]"),
-    pytest.param("[AMPM]", "\n", AS_AMPM, id="line feeds alone"),
-    pytest.param("[AMPM]", "\r", AS_AMPM, id="carriage returns alone"),
+    pytest.param("[AMPM]]", "\r\n", AS_ANOTHER_SECTION,
+                 "halvdag.ini line 3: [AMPM] is not read: a second ] after it", id="[AMPM]]"),
+    pytest.param("[[AMPM]", "\r\n", *another_section("[AMPM"), id="[[AMPM]"),
+    pytest.param("[AMPM", "\r\n", *NOT_A_HEADER, id="no ]"),
+    pytest.param("[AMPM]", "\n", *AS_AMPM, id="line feeds alone"),
+    pytest.param("[AMPM]", "\r", *AS_AMPM, id="carriage returns alone"),
 ])
 def test_section_headers_end_where_the_profile_reader_ends_them(host, plugins, header, newline,
-                                                                 layout):
+                                                                 layout, notice):
     ini = newline.join(["[Clock]", "MoveRight=4", header, "Font=3", "Format=h:mm", ""])
     folder = plugins[0](ini=ini)
     run = host.run(load(folder), draw_command(9, 5))
-    assert run.draws[0][0] == expected(layout, 9, 5)
+    assert run.draws[0][0] == expected(layout, 9, 5, notice=notice)
 
 
 def mixed_slashes(path):

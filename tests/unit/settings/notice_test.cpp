@@ -85,6 +85,9 @@ TEST(Notice, SaysTheFirstProblemWithItsLineAndWhatThePluginDid)
         {"[AMPN]\nSize=1\n", "halvdag.ini line 2: Size: the plugin has no [AMPN]"},
         {"[AMPM]\nSize=1\n[Clock]\n[ampm]\nFont=2\n", "halvdag.ini line 4: [ampm] again: line 1 is read"},
         {"Size=1\n[AMPM]\n", "halvdag.ini line 1: Size is before any section"},
+        {"[AMPM] ; the labels [AM/PM]\nSize=1\nFont=2\n[Clock] ; plain\nMoveRight=2\n",
+         "halvdag.ini line 1: [AMPM] is not read: a second ] after it"},
+        {"[Extra] ; [AMPM]\nSize=1\n", "halvdag.ini line 2: Size: the plugin has no [Extra] ; [AMPM]"},
         {"[AMPM]\nSize 0.8\n", "halvdag.ini line 2: \"Size 0.8\" has no ="},
         {"[AMPM]\n=0.8\n", "halvdag.ini line 2: \"=0.8\" has no ="},
         // The first in the file's order, and how many more, kept whole at the end.
