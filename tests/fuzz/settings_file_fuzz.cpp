@@ -1,12 +1,14 @@
 // A whole settings file of any bytes (a byte order mark, UTF-16, NUL, long lines, thousands of
 // sections), read through the plugin's own load path as Windows' profile reader and as Wine's
 // read it: never a crash, every number within its row's range, every text one the plugin can
-// use, labels that follow a format showing AM or PM unless the file names Labels, and a clock
-// drawn with the result, then again after a press of the switch key.
+// use, labels that follow a format showing AM or PM unless the file names Labels, a clock drawn
+// with the result, then again after a press of the switch key, and the notice a read with the
+// reload key shows, read from the file's lines.
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -15,7 +17,9 @@
 #include "host_double.h"
 #include "render/clock_state.h"
 #include "render/clock_text_hooks.h"
+#include "record/plugin_record.h"
 #include "render/draw_clock_hook.h"
+#include "settings/notice.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
@@ -65,6 +69,15 @@ bool IsKnownKey(const HotKey& key)
            (k != 0 || key.modifiers == 0);
 }
 
+// A notice the game's font draws whole: 1 to 63 printable ASCII characters.
+bool IsNotice(const char* text)
+{
+    size_t length = 0;
+    while (length <= kNoticeMaxLength && IsPrintable(text[length]))
+        ++length;
+    return length >= 1 && length <= kNoticeMaxLength && text[length] == '\0';
+}
+
 bool IsTimeSource(TimeSource source)
 {
     return source == TimeSource::kGame || source == TimeSource::kComputer;
@@ -105,6 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         clockState = ClockState{};
         settingsState = SettingsState{};
         settings = Settings{};
+        notice = Notice{};
+        pluginRecord = PluginRecord{};
         if (!EnsureSettingsReady())
             abort();
 
@@ -150,6 +165,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                               !PressesOverlap(settings.switchKey, settings.reloadKey);
         Check(settingsState.switched == switches, "the switch key did not switch as it should",
               L"Plugin", L"SwitchKey");
+
+        // A read with the reload key says what it found, in a line the game's font draws, and
+        // the record says the same; at the start only a file with a problem had a notice.
+        if (settings.reloadKey.virtualKey != 0) {
+            fake::keysDown.clear();
+            SettingsFrameStep();
+            HoldKey(settings.reloadKey);
+            SettingsFrameStep();
+            Check(notice.duration == 0 || IsNotice(notice.text),
+                  "a notice the game cannot draw whole", L"Plugin", L"Notices");
+            Check(notice.duration != 0 || settings.notices == 0, "a read that showed no notice",
+                  L"Plugin", L"Notices");
+            Check(notice.duration == 0 || strcmp(pluginRecord.notice, notice.text) == 0,
+                  "the record's notice is not the one shown", L"Plugin", L"Notices");
+        }
     }
     // What the doubles hold is freed within the run: the fuzzer looks for leaks, slowly, after
     // every run that ends with memory not freed.
