@@ -46,6 +46,7 @@ pictures: all
 	@scripts/install-deps.sh tools
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 09:05 -o docs/clock-morning.svg
 	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 14:05 -o docs/clock-afternoon.svg
+	/usr/bin/python3 tools/render_clock.py --ini package/halvdag.ini --time 14:05 --set "[AMPM] Size=0,6" --notice -o docs/clock-notice.svg
 	@# What some settings do, against the shipped file: each picture's name, then what it
 	@# changes, as the tool's own options.
 	@set -e; example() { \

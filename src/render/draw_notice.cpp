@@ -14,6 +14,11 @@ namespace {
 // default Size of 0.5 stacks the two labels on it.
 constexpr float kRowHeight = 16.0f;
 
+// The notice is drawn at the labels' size, but never smaller than their default, so that a
+// Size the notice is about (Size=0,6 reads as 0, raised to 0.1) cannot make it unreadable, nor
+// larger than the clock, so that its 63 characters stay on the screen.
+constexpr float kSmallestSize = 0.5f, kLargestSize = 1.0f;
+
 }  // namespace
 
 void DrawNoticeWhileItLasts(float clockX, float clockY, int labels)
@@ -32,7 +37,12 @@ void DrawNoticeWhileItLasts(float clockX, float clockY, int labels)
     if (labels == 2 && rows.lower + labelRow > below)
         below = rows.lower + labelRow;
 
-    HostSetScale(clock.scaleX * settings.labelSize, clock.scaleY * settings.labelSize);
+    float size = settings.labelSize;
+    if (size < kSmallestSize)
+        size = kSmallestSize;
+    if (size > kLargestSize)
+        size = kLargestSize;
+    HostSetScale(clock.scaleX * size, clock.scaleY * size);
     HostSetTextMode(0);
     HostSetOutline(
         static_cast<int16_t>(settings.outlineMode == 1 ? 0 : settings.outline));

@@ -77,6 +77,8 @@ def main():
     plain = measure(dll_path, CASES[0][1])[0]["instructions in DLL"]
     labels = plain - measure(dll_path, NO_LABELS)[0]["instructions in DLL"]
     CASES.append((NOTICE[0], NOTICE[1], plain + labels, 1, 0, ()))
+    print(f"The labels cost {labels} of the first row's {plain} instructions: a frame with a "
+          f"notice showing may cost {plain + labels}.")
     print(f"{'one frame':60} {'instructions':>12} {'host calls':>10} {'allocations':>11} "
           f"{'file opens':>10} {'looks':>5} {'key queries':>11} {'time reads':>10}")
     for name, ini_text, instruction_budget, key_queries, time_reads, pressed in CASES:

@@ -102,7 +102,8 @@ ROW_HEIGHT = 16.0
 
 
 def notice_calls(layout, text, clock_x, rows, scale, colour):
-    """The notice after a read: one line at the labels' size in the clock's colour, right-aligned
+    """The notice after a read: one line at the labels' size (from their default to the clock's)
+    in the clock's colour, right-aligned
     with the clock's end, its top just below the lowest of `rows` (each a row's top and its
     size, the clock's 1)."""
     sx, sy = f32(scale[0]), f32(scale[1])
@@ -110,7 +111,8 @@ def notice_calls(layout, text, clock_x, rows, scale, colour):
     below = max(f32(top + (clock_row if size == 1 else f32(clock_row * f32(size))))
                 for top, size in rows)
     outline = 0 if layout.outline_mode == 1 else layout.outline
-    return [("SetScale", f32(sx * f32(layout.size)), f32(sy * f32(layout.size))),
+    size = f32(min(max(layout.size, 0.5), 1.0))  # readable, and on the screen, whatever Size
+    return [("SetScale", f32(sx * size), f32(sy * size)),
             ("SetTextMode", 0), ("SetOutline", outline), ("SetColor", colour),
             ("Print", clock_x, below, text), ("Flush",)]
 

@@ -144,15 +144,19 @@ TEST_F(NoticeInGame, DrawnBelowTheLowestRowAtTheLabelsSizeInTheClocksColour)
         const char* file;
         float below;  // the notice's y, for a clock printed at y 30 at scale 1
         int outline;
+        float size;  // the labels', but never below their default nor above the clock's
     } const cases[] = {
         // The PM row, 9 below the clock at half its size, ends 1 below the clock's own row.
-        {"", 47.0f, 1},
+        {"", 47.0f, 1, 0.5f},
         // Only the upper row: the clock's row is the lowest.
-        {"[AMPM]\nLabels=1\n", 46.0f, 1},
-        {"[AMPM]\nLabels=0\n", 46.0f, 1},
-        {"[AMPM]\nRowSpacing=-8\n", 46.0f, 1},
-        {"[AMPM]\nMoveDown=20\nSize=1\nOutline=3\n", 74.0f, 3},
-        {"[AMPM]\nOutlineMode=1\n", 47.0f, 0},
+        {"[AMPM]\nLabels=1\n", 46.0f, 1, 0.5f},
+        {"[AMPM]\nLabels=0\n", 46.0f, 1, 0.5f},
+        {"[AMPM]\nRowSpacing=-8\n", 46.0f, 1, 0.5f},
+        {"[AMPM]\nMoveDown=20\nSize=1\nOutline=3\n", 74.0f, 3, 1.0f},
+        {"[AMPM]\nOutlineMode=1\n", 47.0f, 0, 0.5f},
+        {"[AMPM]\nSize=0.8\n", 51.8f, 1, 0.8f},
+        {"[AMPM]\nSize=0.1\nRowSpacing=20\n", 52.6f, 1, 0.5f},
+        {"[AMPM]\nSize=2\n", 71.0f, 1, 1.0f},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -169,7 +173,7 @@ TEST_F(NoticeInGame, DrawnBelowTheLowestRowAtTheLabelsSizeInTheClocksColour)
         memcpy(host::stateBytes, before, sizeof before);
         host::calls.clear();
         DrawClockHook(500.0f, 30.0f, buffer);
-        const float size = settings.labelSize;
+        const float size = c.size;
         const std::vector<std::string> notice = {
             host::SetScale(size, size),      host::SetTextMode(0),
             host::SetOutline(c.outline),     host::SetColor(kClockColor),
