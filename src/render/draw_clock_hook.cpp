@@ -14,6 +14,9 @@
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 
+// The whole of a frame's draw in one function, its parts inlined but for the rare ones kept out
+// of line (a reload, a look at the file, the notice): no call, return or saving of registers
+// between the settings' poll, the clock and the two labels.
 [[gnu::flatten]] void DrawClockHook(float x, float y, const char* text)
 {
     SettingsFrameStep();

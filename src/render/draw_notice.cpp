@@ -44,8 +44,7 @@ void DrawNoticeWhileItLasts(float clockX, float clockY, int labels)
         size = kLargestSize;
     HostSetScale(clock.scaleX * size, clock.scaleY * size);
     HostSetTextMode(0);
-    HostSetOutline(
-        static_cast<int16_t>(settings.outlineMode == 1 ? 0 : settings.outline));
+    HostSetOutline(static_cast<int16_t>(settings.outlineMode == 1 ? 0 : settings.outline));
     HostSetColor(clock.color);
     HostPrintText(clockX, below, notice.text);
     HostFlushText();

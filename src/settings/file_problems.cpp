@@ -108,9 +108,8 @@ private:
             Add(ReadProblem::kKeyAgain, line, -1, keyLine_[row]);
             return;
         }
-        const KeyReading& key = row < kTextSettingCount
-                                    ? reading_.text[row]
-                                    : reading_.number[row - kTextSettingCount];
+        const KeyReading& key =
+            row < kTextSettingCount ? reading_.text[row] : reading_.number[row - kTextSettingCount];
         // Behind a UTF-8 byte order mark, Windows' reader does not see the first section: a
         // value written there that it found nothing for says so. Said once, for the section.
         if (mayBeHidden_ && !key.found && HasValue(line)) {
@@ -143,7 +142,7 @@ private:
     SettingsLine section_;
     int index_ = -1;  // of the current section among the plugin's; -1 before the first
     bool repeated_ = false;
-    bool misread_ = false;        // a note after it holds "]"
+    bool misread_ = false;           // a note after it holds "]"
     bool sectionAgainSaid_ = false;  // or that its note holds "]"
     bool mayBeHidden_ = false;
     bool hidden_ = false;

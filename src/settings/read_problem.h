@@ -22,14 +22,14 @@ enum class ReadProblem : uint8_t {
     kUnknownWord,
     kAlsoReloads,  // a switch key whose press is one of the reload key's
     // A line the plugin does not read.
-    kKeyAgain,         // a key written again where the plugin reads the first
-    kUnknownKey,       // a key the plugin does not read in that section
-    kUnknownSection,   // a key in a section the plugin does not read
-    kSectionAgain,     // keys under a section written again
-    kNoteInSection,    // keys under a section whose note holds "]", so its name is not one
-    kBeforeSections,   // a key before the first section
-    kNoEquals,         // a line that is neither a section, a key nor a comment
-    kHiddenByMark,     // a section a UTF-8 byte order mark hides from Windows' reader
+    kKeyAgain,        // a key written again where the plugin reads the first
+    kUnknownKey,      // a key the plugin does not read in that section
+    kUnknownSection,  // a key in a section the plugin does not read
+    kSectionAgain,    // keys under a section written again
+    kNoteInSection,   // keys under a section whose note holds "]", so its name is not one
+    kBeforeSections,  // a key before the first section
+    kNoEquals,        // a line that is neither a section, a key nor a comment
+    kHiddenByMark,    // a section a UTF-8 byte order mark hides from Windows' reader
 };
 
 // What a read made of one key's value: why it is not used as written, and whether the profile

@@ -219,8 +219,9 @@ ReadProblem NumberProblem(const SettingRow& row, const wchar_t* value)
     while (IsProfileSpace(*after))
         ++after;
     if (*after != L'\0' && *after != L';' && *after != L'#')
-        return rest[0] == L',' && rest[1] >= L'0' && rest[1] <= L'9' ? ReadProblem::kComma
-                                                                      : ReadProblem::kTextAfterNumber;
+        return rest[0] == L',' && rest[1] >= L'0' && rest[1] <= L'9'
+                   ? ReadProblem::kComma
+                   : ReadProblem::kTextAfterNumber;
     if (read < row.low)
         return ReadProblem::kBelowRange;
     if (read > row.high)

@@ -158,9 +158,10 @@ void SetProfileText(const std::wstring& file, const std::string& bytes, bool rea
 {
     AddFile(file, bytes);  // the same bytes, for a program that reads the file itself
     // The file's values are these alone, as in a file saved anew.
-    profile.erase(std::remove_if(profile.begin(), profile.end(),
-                                 [&](const ProfileEntry& entry) { return SameName(entry.file, file); }),
-                  profile.end());
+    profile.erase(
+        std::remove_if(profile.begin(), profile.end(),
+                       [&](const ProfileEntry& entry) { return SameName(entry.file, file); }),
+        profile.end());
     std::wstring text;
     if (bytes.compare(0, 2, "\xFF\xFE") == 0) {  // UTF-16, as Windows' own editors save it
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)

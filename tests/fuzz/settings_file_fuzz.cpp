@@ -15,9 +15,9 @@
 
 #include "fake_windows.h"
 #include "host_double.h"
+#include "record/plugin_record.h"
 #include "render/clock_state.h"
 #include "render/clock_text_hooks.h"
-#include "record/plugin_record.h"
 #include "render/draw_clock_hook.h"
 #include "settings/notice.h"
 #include "settings/settings.h"

@@ -9,8 +9,7 @@ namespace {
 // Where the record's section starts in the loaded copy, as an offset from its base, and how
 // much of a record it holds; 0 when the copy has no such section. A loaded module's headers
 // are mapped at its base.
-uint32_t RecordOffset(const ReadMemoryFunction& read, uintptr_t base, bool& readable,
-                      size_t& held)
+uint32_t RecordOffset(const ReadMemoryFunction& read, uintptr_t base, bool& readable, size_t& held)
 {
     uint8_t dos[0x40];
     readable = read(base, dos, sizeof dos);
@@ -27,8 +26,8 @@ uint32_t RecordOffset(const ReadMemoryFunction& read, uintptr_t base, bool& read
         uint8_t section[40];
         if (!read(table + 40 * i, section, sizeof section))
             return 0;
-        held = Read32(section + 8) < sizeof(PluginRecord) ? Read32(section + 8)
-                                                          : sizeof(PluginRecord);
+        held =
+            Read32(section + 8) < sizeof(PluginRecord) ? Read32(section + 8) : sizeof(PluginRecord);
         if (memcmp(section, HALVDAG_RECORD_SECTION, 8) == 0 && held >= kRecordSizeLayout1)
             return Read32(section + 12);
     }

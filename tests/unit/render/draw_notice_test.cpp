@@ -174,11 +174,14 @@ TEST_F(NoticeInGame, DrawnBelowTheLowestRowAtTheLabelsSizeInTheClocksColour)
         host::calls.clear();
         DrawClockHook(500.0f, 30.0f, buffer);
         const float size = c.size;
-        const std::vector<std::string> notice = {
-            host::SetScale(size, size),      host::SetTextMode(0),
-            host::SetOutline(c.outline),     host::SetColor(kClockColor),
-            host::Print(500.0f, c.below, "halvdag.ini read"), host::Flush(),
-            host::SetScale(1, 1),            host::SetColor(kClockColor)};
+        const std::vector<std::string> notice = {host::SetScale(size, size),
+                                                 host::SetTextMode(0),
+                                                 host::SetOutline(c.outline),
+                                                 host::SetColor(kClockColor),
+                                                 host::Print(500.0f, c.below, "halvdag.ini read"),
+                                                 host::Flush(),
+                                                 host::SetScale(1, 1),
+                                                 host::SetColor(kClockColor)};
         ASSERT_GE(host::calls.size(), notice.size());
         EXPECT_EQ(std::vector<std::string>(host::calls.end() - notice.size(), host::calls.end()),
                   notice);

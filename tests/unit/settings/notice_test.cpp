@@ -66,7 +66,8 @@ TEST(Notice, SaysTheFirstProblemWithItsLineAndWhatThePluginDid)
         {"[AMPM]\nFont=2.9\n", "halvdag.ini line 2: Font 2.9 - whole numbers: 2 used"},
         {"[AMPM]\nLabels=-1\n[Clock]\nFormat=h:mm tt\n",
          "halvdag.ini line 2: Labels -1 - raised to 0"},
-        {"[Clock]\nFormat=hh:mm:ss\n", "halvdag.ini line 2: Format hh:mm:ss - no seconds: hh:mm used"},
+        {"[Clock]\nFormat=hh:mm:ss\n",
+         "halvdag.ini line 2: Format hh:mm:ss - no seconds: hh:mm used"},
         {"[Clock]\nFormat=h:mm 'o''clock\n",
          "halvdag.ini line 2: Format h:mm 'o'.. - open quote: hh:mm used"},
         {"[Clock]\nSwitchFormat=hh:mm and a half\n",
@@ -83,11 +84,13 @@ TEST(Notice, SaysTheFirstProblemWithItsLineAndWhatThePluginDid)
         {"[AMPM]\nSiez=1\n", "halvdag.ini line 2: [AMPM] has no Siez"},
         {"[Clock]\nSize=1\n", "halvdag.ini line 2: [Clock] has no Size"},
         {"[AMPN]\nSize=1\n", "halvdag.ini line 2: Size: the plugin has no [AMPN]"},
-        {"[AMPM]\nSize=1\n[Clock]\n[ampm]\nFont=2\n", "halvdag.ini line 4: [ampm] again: line 1 is read"},
+        {"[AMPM]\nSize=1\n[Clock]\n[ampm]\nFont=2\n",
+         "halvdag.ini line 4: [ampm] again: line 1 is read"},
         {"Size=1\n[AMPM]\n", "halvdag.ini line 1: Size is before any section"},
         {"[AMPM] ; the labels [AM/PM]\nSize=1\nFont=2\n[Clock] ; plain\nMoveRight=2\n",
          "halvdag.ini line 1: [AMPM] is not read: a second ] after it"},
-        {"[Extra] ; [AMPM]\nSize=1\n", "halvdag.ini line 2: Size: the plugin has no [Extra] ; [AMPM]"},
+        {"[Extra] ; [AMPM]\nSize=1\n",
+         "halvdag.ini line 2: Size: the plugin has no [Extra] ; [AMPM]"},
         {"[AMPM]\nSize 0.8\n", "halvdag.ini line 2: \"Size 0.8\" has no ="},
         {"[AMPM]\n=0.8\n", "halvdag.ini line 2: \"=0.8\" has no ="},
         // The first in the file's order, and how many more, kept whole at the end.
@@ -104,7 +107,8 @@ TEST(Notice, SaysTheFirstProblemWithItsLineAndWhatThePluginDid)
         {"[AMPM]\nAVeryLongNameThatNoPlayerWouldEverWriteButOneDid=1\nSize=big\n",
          "line 2: [AMPM] has no AVeryLongNameThatNoPlayerWou... (+1 more)"},
         // A player's text shown with only what the game's font draws.
-        {"[AMPM]\nAMText=a\tb\x01\n", "halvdag.ini line 2: AMText a^Ib^A - not plain text: AM used"},
+        {"[AMPM]\nAMText=a\tb\x01\n",
+         "halvdag.ini line 2: AMText a^Ib^A - not plain text: AM used"},
         {"[AMPM]\n\x7F\xFF\n", "halvdag.ini line 2: \"^??\" has no ="},
     };
     for (const Case& c : cases) {
@@ -124,7 +128,8 @@ TEST(Notice, CountsLinesAsAnEditorShowsThem)
     } const cases[] = {
         {"[AMPM]\r\n\r\nSize=big\r\n", "halvdag.ini line 3: Size big - not a number: 0.5 used"},
         {"[AMPM]\r\rSize=big", "halvdag.ini line 3: Size big - not a number: 0.5 used"},
-        {"[AMPM]\n\x1A \v\fSize\t= big \x1A\n", "halvdag.ini line 2: Size big - not a number: 0.5 used"},
+        {"[AMPM]\n\x1A \v\fSize\t= big \x1A\n",
+         "halvdag.ini line 2: Size big - not a number: 0.5 used"},
         {Utf16("[AMPM]\nSize=big"), "halvdag.ini line 2: Size big - not a number: 0.5 used"},
         // A line far longer than what is kept of it is read to its end all the same.
         {"[AMPM]\n; " + std::string(5000, 'x') + "\nSize=big\n",
@@ -145,7 +150,8 @@ TEST(Notice, CountsLinesAsAnEditorShowsThem)
 TEST(Notice, SaysWhatAByteOrderMarkHidesWhereItHidesIt)
 {
     const std::string file = "\xEF\xBB\xBF[AMPM]\nSize=0.8\nFont=2\n";
-    EXPECT_EQ(NoticeFor(file, false), "halvdag.ini line 1: a UTF-8 mark hides [AMPM]: save as ANSI");
+    EXPECT_EQ(NoticeFor(file, false),
+              "halvdag.ini line 1: a UTF-8 mark hides [AMPM]: save as ANSI");
     EXPECT_EQ(NoticeFor(file, true), "halvdag.ini read");
 }
 
