@@ -14,8 +14,9 @@ enum class Problem : uint8_t {
     kNotInstalled,  // no copy in the game's folders
     kDllMissing,    // halvdag.ini in one of the game's folders, without halvdag.dll beside it
     kMisplaced,     // the copy kept lies where the game's loader does not look
-    kLoaderUnseen,  // the copy kept lies beside the game's program, which has no plugin folder:
-                    // only a loader that reads the game's own folder loads it (no problem)
+    kLoaderUnseen,  // the copy kept lies beside the game's program, and no plugin folder holds
+                    // other plugins: only a loader that reads the game's own folder loads it
+                    // there, which shows once the game runs (no problem)
     kMisnamed,      // the copy kept is saved under another name than halvdag.dll
     kOtherVersion,  // the copy kept is of another version than this tool
     kSecondCopy,    // a copy besides the one kept

@@ -16,11 +16,11 @@ Finding SettingsFinding(Problem what, Step step, const std::wstring& file, const
 std::vector<Finding> PluginFindings(const PluginFiles& files, const std::string& toolVersion)
 {
     std::vector<Finding> findings;
-    if (files.game.empty())
-        return findings;
     const std::wstring copy = JoinPath(files.folder, files.dllName);
     const std::wstring read = JoinPath(files.folder, L"halvdag.ini");
-    if (files.dllName.empty() && !files.folder.empty()) {
+    if (files.game.empty()) {
+        // No game to judge a copy by: a copy is named, not judged.
+    } else if (files.dllName.empty() && !files.folder.empty()) {
         findings.push_back({Problem::kDllMissing, Step::kPutDll, read, files.folder});
     } else if (files.dllName.empty()) {
         findings.push_back({Problem::kNotInstalled,
@@ -29,9 +29,9 @@ std::vector<Finding> PluginFindings(const PluginFiles& files, const std::string&
     } else {
         if (!files.loaderFolder.empty()) {
             findings.push_back({Problem::kMisplaced, Step::kMove, copy, files.loaderFolder});
-        } else if (files.advised.empty() && SamePath(files.folder, FolderOf(files.game))) {
-            // No plugin folder to go by: whether a loader reads the game's own folder shows only
-            // once the game runs.
+        } else if (SamePath(files.folder, FolderOf(files.game))) {
+            // No plugin folder with other plugins to go by: whether a loader reads the game's own
+            // folder shows only once the game runs.
             Finding unseen{Problem::kLoaderUnseen, Step::kRunWithGame, copy, files.folder};
             unseen.problem = false;
             findings.push_back(unseen);
@@ -51,7 +51,7 @@ std::vector<Finding> PluginFindings(const PluginFiles& files, const std::string&
             findings.push_back({Problem::kSecondCopy, Step::kDelete, path, copy});
     }
 
-    if (Lower(files.iniName) != L"halvdag.ini")
+    if (!files.iniName.empty() && Lower(files.iniName) != L"halvdag.ini")
         findings.push_back(
             SettingsFinding(Problem::kSettingsMisnamed, Step::kRename, files.ini, L"halvdag.ini"));
     if (files.iniElsewhere)

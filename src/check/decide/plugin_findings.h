@@ -11,8 +11,8 @@
 #include "check/find/plugin_files.h"
 
 // The findings on the files around a game, in the order they are to be mended: where the copy
-// is, its name, its version, the other copies, then the settings files no copy reads. None when
-// no game was found, as there is nothing then to judge the files by.
+// is, its name, its version, the other copies, then the settings files no copy reads. With no
+// game found, only the settings file's: there is nothing then to judge a copy by.
 std::vector<Finding> PluginFindings(const PluginFiles& files, const std::string& toolVersion);
 
 // Whether the finding is about where the plugin is, which a running game's loaded files tell

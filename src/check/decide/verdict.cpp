@@ -53,6 +53,9 @@ Ending DecideEnding(const EndingFacts& facts)
     } else {
         const int best = BestGame(facts.fits);
         ending.game = best;
+        Take(facts.files, ending);
+        if (best < 0 || facts.fits[best] != GameFit::kWorks)
+            ending.deciding = ending.caution = nullptr;  // the game decides
         if (best < 0) {
             ending.kind = EndKind::kNoGame;
         } else if (facts.fits[best] == GameFit::kChangedByMod) {
@@ -61,7 +64,6 @@ Ending DecideEnding(const EndingFacts& facts)
             ending.kind = EndKind::kOtherBuild;
         } else {
             ending.kind = EndKind::kOnDisk;
-            Take(facts.files, ending);
         }
     }
     const bool gameProblem =

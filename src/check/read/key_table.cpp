@@ -209,15 +209,15 @@ std::string TextNote(const TextSettingRow& row, TextProblem problem, const wchar
 {
     const std::string defaultText = Utf8(row.defaultText);
     const std::string instead = ", so " + defaultText + " is used";
+    // A note meant, but with no space before its ";": the note is what spoils the value.
+    const std::wstring spaced = WithNoteSpaced(row, value);
+    if (problem != TextProblem::kNone && !spaced.empty())
+        return "a ; with no space before it is part of the value" + instead + ": write " +
+               Utf8(spaced);
     switch (problem) {
-        case TextProblem::kTooLong: {
-            const std::wstring spaced = WithNoteSpaced(row, value);
-            if (!spaced.empty())
-                return "longer than " + std::to_string(row.maxLength) + " characters" + instead +
-                       ", as a ; starts a note only after a space: write " + Utf8(spaced);
+        case TextProblem::kTooLong:
             return "longer than " + std::to_string(row.maxLength) + " characters" + instead +
                    ": write at most " + std::to_string(row.maxLength);
-        }
         case TextProblem::kNotPrintable:
             return "the game shows only the letters A to Z, digits, spaces and punctuation" +
                    instead + ": write it with those alone";

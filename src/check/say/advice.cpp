@@ -179,9 +179,9 @@ std::string FindingLine(const Finding& finding, const RunningProgram* program)
                    Path(FolderOf(finding.file)) + ": " + step + ".";
         case Problem::kLoaderUnseen:
             return Name(finding.file) +
-                   " is beside the game's .exe, and the game has no plugins or scripts folder: "
-                   "only a plugin loader that loads DLLs from the game's own folder loads it "
-                   "there. To see whether yours does, " +
+                   " is beside the game's .exe, and no plugins or scripts folder holds other "
+                   "plugins: only a plugin loader that loads DLLs from the game's own folder loads "
+                   "it there. To see whether yours does, " +
                    step + ".";
         case Problem::kMisnamed:
             return "Its name is not halvdag.dll. A loader that loads every DLL in the folder loads "

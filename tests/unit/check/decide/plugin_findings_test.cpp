@@ -120,6 +120,13 @@ TEST(PluginFindings, OneCopyKeptByOneRuleAndEachOtherFileWithItsStep)
          },
          L"",
          {"loader unseen (no problem): run with the game halvdag.dll -> ."}},
+        {"beside the game, the plugin folders empty",
+         [] {
+             Put(L"halvdag.dll");
+             fake::AddFolder(kGameFolder + L"\\scripts");
+         },
+         L"",
+         {"loader unseen (no problem): run with the game halvdag.dll -> ."}},
         {"beside the game, the other plugins in plugins",
          [] {
              Put(L"halvdag.dll");

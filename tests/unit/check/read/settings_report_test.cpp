@@ -9,6 +9,7 @@
 
 #include "../console_lines.h"
 #include "check/find/paths.h"
+#include "check/read/ini_lines.h"
 #include "check/read/setting_names.h"
 #include "check/say/report_text.h"
 #include "fake_windows.h"
@@ -63,6 +64,11 @@ std::string ReportOn(const std::string& file, int& problems, bool listAll = true
         listAll ? Listing::kAll : Listing::kChanged, out);
     ExpectFitsTheConsole(out);
     return out;
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
 }
 
 // The text with its lines joined and its spaces single, as it reads however it wrapped.
@@ -288,8 +294,10 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // A ";" with no space before it is part of the text: with one, a note.
         {{L"AMPM", L"PMText", L"PM;afternoon"},
          "PM;afternoon    PM (default)\n",
-         "longer than 7 characters, so PM is used, as a ; starts a note only after a space: "
-         "write PM ;afternoon"},
+         "a ; with no space before it is part of the value, so PM is used: write PM ;afternoon"},
+        {{L"Clock", L"Format", L"h:mm;short"},
+         "h:mm;short      hh:mm (default)\n",
+         "a ; with no space before it is part of the value, so hh:mm is used: write h:mm ;short"},
         {{L"AMPM", L"Format", L"h:mm"},
          "not set",
          "line 2: [AMPM] has no Format; [Clock] Format sets how the clock reads"},
@@ -540,6 +548,12 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "    and Font=2 and 2 more are not read: move Font=2 and Outline=3 and 1 more\n"
          "    there; line 2 sets Size there already: keep the value you want on line 2\n"
          "    and delete Size=1.\n"},
+        // The key the first section sets, in another letter case: still the same key, kept once.
+        {"a section written again, the key in another case",
+         "[AMPM]\nsize=0.5\n[Clock]\nMoveRight=1\n[AMPM]\nSize=1\n", 1,
+         "  ! line 5: [AMPM] again: the plugin reads only the [AMPM] of line 1, so Size=1\n"
+         "    is not read. Line 2 sets size there already: keep the value you want on\n"
+         "    line 2 and delete Size=1.\n"},
         // A key that does not belong in the section written again says so on its own.
         {"a section written again, with a key of another section",
          "[Clock]\nMoveRight=1\n[AMPM]\nFont=1\n[Clock]\nSize=1.2\n", 1,
@@ -654,6 +668,79 @@ TEST(SettingsReport, LinesAsTheProfileReaderEndsAndTrimsThem)
         EXPECT_EQ(problems, c.problems) << c.what << "\n" << report;
         for (const char control : report)
             EXPECT_TRUE(control == '\n' || static_cast<unsigned char>(control) >= ' ') << c.what;
+    }
+}
+
+// A line opening with ";" is a note to Windows' profile reader; one opening with "#" is not, but
+// a key whose name starts with "#", which the plugin never asks for. The check tool's reading of
+// the lines and the profile reader the plugin's tests use agree on both, and neither is a
+// problem: the plugin reads nothing from them, as the player meant.
+TEST(SettingsReport, NotesAsWindowsProfileReaderTakesThem)
+{
+    struct Case {
+        const char* line;
+        const wchar_t* key;  // the name the profile reader finds the line under, or null
+        const wchar_t* value;
+    } const cases[] = {
+        {";Size=0.8", nullptr, nullptr},    {"  ;Size=0.8", nullptr, nullptr},
+        {"#Size=0.8", L"#Size", L"0.8"},    {"# Size = 0.8", L"# Size", L"0.8"},
+        {"# the labels", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string file = "[AMPM]\r\n" + std::string(c.line) + "\r\nFont=1\r\n";
+        int problems = -1;
+        const std::string report = ReportOn(file, problems, false);
+        EXPECT_EQ(problems, 0) << report;
+        std::wstring text;
+        for (const char byte : file)
+            text += static_cast<wchar_t>(byte);
+        const std::vector<IniLine> lines = SplitIniLines(text, false);
+        for (const wchar_t* key : {L"Size", L"#Size", L";Size", L"# Size"}) {
+            wchar_t value[64];
+            GetPrivateProfileStringW(L"AMPM", key, L"-", value, 64, kIni.c_str());
+            const IniLine* read = ReadLine(lines, L"AMPM", key);
+            const bool found = c.key != nullptr && std::wstring(key) == c.key;
+            EXPECT_EQ(std::wstring(value), found ? c.value : L"-") << Utf8(key);
+            EXPECT_EQ(read != nullptr, found) << Utf8(key);
+            if (read != nullptr && found) {
+                EXPECT_EQ(read->value, c.value);
+            }
+        }
+    }
+}
+
+// Each note's fix, written as it says, leaves nothing to mend.
+TEST(SettingsReport, EveryValueNoteEndsWithAFixThatWorks)
+{
+    const Setting cases[] = {
+        {L"AMPM", L"Size", L"0,8"},
+        {L"AMPM", L"Size", L"0.05"},
+        {L"AMPM", L"Size", L"big"},
+        {L"AMPM", L"Size", L"1e39"},
+        {L"AMPM", L"OutlineMode", L"7"},
+        {L"AMPM", L"Font", L"2.9"},
+        {L"Clock", L"MoveRight", L"12px"},
+        {L"Clock", L"MoveRight", L"left"},
+        {L"AMPM", L"PMText", L"PM;afternoon"},
+        {L"Clock", L"Format", L"h:mm;short"},
+        {L"Clock", L"Time", L"Computer"},
+    };
+    for (const Setting& setting : cases) {
+        SCOPED_TRACE(Utf8(setting.value));
+        int problems = -1;
+        const std::string report = Flat(SettingsReport({setting}, problems));
+        ASSERT_EQ(problems, 1) << report;
+        // The fix is the note's last words: "write X", "write ..., such as X", "write X for ...".
+        const size_t write = report.rfind(": write ");
+        ASSERT_NE(write, std::string::npos) << report;
+        std::string fix = report.substr(write + 8, report.find(" [", write) - write - 8);
+        const size_t such = fix.find("such as ");
+        fix = such == std::string::npos ? fix : fix.substr(such + 8);
+        fix = fix.substr(0, fix.find(" for "));
+        const std::string fixed =
+            Flat(SettingsReport({{setting.section, setting.key, Wide(fix)}}, problems));
+        EXPECT_EQ(problems, 0) << "after writing " << fix << ": " << fixed;
     }
 }
 
