@@ -26,14 +26,15 @@ constexpr char kUsage[] =
     "game's plugins folder, its scripts folder or beside its .exe. Reads the\n"
     "halvdag.ini beside it as the plugin does. Dropping files or a folder onto\n"
     "halvdag-check.exe does the same: a .ini, or a text that reads as one, is the\n"
-    "settings file; a copy of halvdag.dll is looked for around.\n"
+    "settings file; halvdag.dll is named where it is, with the game around it.\n"
     "  --all, -a, /all   list every setting, not only those changed or misread\n"
     "  --ini FILE        the settings file to check\n"
     "  --version         print the version\n"
     "  --help, /?        print this\n"
     "Exit status: 0 the plugin will work with what was found (finding no game is\n"
     "no problem); 1 something found stops the plugin or is not read by it; 2 wrong\n"
-    "usage, or started from inside a zip.\n";
+    "usage, a shortcut, a file to drop something else instead of, or started from\n"
+    "inside a zip.\n";
 
 constexpr char kInsideZip[] =
     "halvdag-check is running from inside the zip, where Windows shows its files\n"

@@ -15,7 +15,7 @@ void ReportRunningGame(const RunningGame& game, const Judgement& judgement, bool
 // The game's state in a few words, for the line a game gets when the answer is about another.
 std::string RunningSummary(const Judgement& judgement, const RunningProgram& program);
 
-// The last line on a running game, naming `deciding`, its first finding to mend (null: none),
-// without a full stop: "The running game, game.exe, has the plugin on: your clock is 12-hour".
+// The last line on a running game, naming `deciding`, its first finding to mend (null: none):
+// "The running game, game.exe, has the plugin on: your clock is 12-hour."
 std::string RunningLastLine(const RunningGame& game, const Judgement& judgement,
                             const Finding* deciding);
