@@ -1,5 +1,8 @@
 #include "check/answer.h"
 
+#include "check/decide/plugin_findings.h"
+#include "check/decide/running_findings.h"
+#include "check/decide/verdict.h"
 #include "check/find/files.h"
 #include "check/find/game_search.h"
 #include "check/find/paths.h"
@@ -19,15 +22,16 @@ constexpr size_t kScreenRows = 24;
 // Settings files are a few kilobytes.
 constexpr size_t kSettingsReadLimit = 1 << 20;
 
-// Everything the answer is made of, found once.
+// Everything the answer is made of, found and decided once.
 struct Report {
     std::wstring subject;                // the game the answer is about, or empty
     std::vector<RunningGame> instances;  // the subject's runs, if it runs
+    std::vector<Judgement> judged;       // what was decided of each of them
     std::vector<std::string> others;     // a line for each other game running
     PluginFiles plugin;                  // the plugin's files around the subject on disk
-    std::wstring ini;
+    std::vector<Finding> files;          // what was decided of them
+    std::wstring ini;                    // the settings file reported on
     SettingsFile settings;               // the settings file reported on, read once
-    std::string iniNote;                 // a settings file given that the running game ignores
     std::vector<FoundProgram> programs;  // those shown: the game and those dropped or beside it
     std::string subjectName;             // as the last line names the subject not running
     Listing listing;
@@ -69,38 +73,36 @@ void NameGames(std::vector<RunningGame>& games, const std::wstring& subject)
     }
 }
 
-// The running games, each with the plugin's files around its own program.
+// The running games, each with the plugin's files around its own program, the copy kept being
+// the one it loaded.
 std::vector<RunningGame> RunningGamesAround(const std::wstring& found)
 {
     std::vector<RunningGame> games;
     for (RunningProgram& program : RunningGames(found)) {
-        std::wstring ini;
         RunningGame game{program, {}, "", false};
-        game.files = FindPluginFiles(program.modules.front().path, {}, L"", ini);
+        game.files = FindPluginFiles(program.modules.front().path, {}, L"", LoadedFolder(program));
         games.push_back(game);
     }
     return games;
 }
 
-Answer Say(const Report& report, const std::string& toolVersion, bool compact)
+// How much of the report is said: all of it, or, to fit a window, only what is needed and every
+// problem, and at last without the tool's own heading.
+enum class Length { kFull, kCompact, kShortest };
+
+Answer Say(const Report& report, const std::string& toolVersion, Length length)
 {
-    std::string out = "halvdag-check " + toolVersion + "\n\n";
-    PluginFinding pluginFinding{PluginState::kReady, "", 0};
-    std::vector<RunningFinding> running;
-    for (const RunningGame& game : report.instances) {
-        running.push_back(ReportRunningGame(game, toolVersion, compact, out));
+    const bool compact = length != Length::kFull;
+    std::string out = length == Length::kShortest ? "" : "halvdag-check " + toolVersion + "\n\n";
+    for (size_t i = 0; i < report.instances.size(); ++i) {
+        ReportRunningGame(report.instances[i], report.judged[i], compact, out);
         out += "\n";
     }
     if (report.instances.empty())
-        pluginFinding = ReportPlugin(report.plugin, toolVersion, out);
-    int settingsProblems = pluginFinding.settingsProblems;
-    if (!report.iniNote.empty()) {
-        AppendProblem(out, report.iniNote);
-        ++settingsProblems;
-    }
+        ReportPlugin(report.plugin, report.files, out);
     const Listing listing =
         compact && report.listing == Listing::kChanged ? Listing::kProblems : report.listing;
-    settingsProblems += ReportSettings(report.settings, listing, out);
+    const int settingsProblems = ReportSettings(report.settings, listing, out);
     if (report.instances.empty())
         ReportPrograms(report.programs, compact, out);
     if (!report.others.empty())
@@ -108,18 +110,27 @@ Answer Say(const Report& report, const std::string& toolVersion, bool compact)
     for (const std::string& other : report.others)
         AppendWrapped(out, "Also running: ", "  ", other);
 
-    Findings findings{Utf8(NameOf(report.ini)),
-                      report.settings.exists,
-                      settingsProblems,
-                      pluginFinding,
-                      {},
-                      running};
+    EndingFacts facts;
+    Names names;
+    names.ini = Utf8(NameOf(report.ini));
+    names.iniExists = report.settings.exists;
+    names.iniChecked = !report.subject.empty() || !report.instances.empty();
+    names.settingsProblems = settingsProblems;
+    facts.settingsProblems = settingsProblems;
+    if (report.instances.empty())
+        facts.files = report.files;
     for (const FoundProgram& program : report.programs) {
-        const bool subject = SamePath(program.path, report.subject);
-        findings.programs.emplace_back(subject ? report.subjectName : Utf8(NameOf(program.path)),
-                                       program.check.fit);
+        facts.fits.push_back(program.check.fit);
+        names.programs.push_back(SamePath(program.path, report.subject)
+                                     ? report.subjectName
+                                     : Utf8(NameOf(program.path)));
     }
-    const Verdict verdict = Decide(findings);
+    for (size_t i = 0; i < report.instances.size(); ++i) {
+        facts.runs.push_back(&report.judged[i]);
+        names.runs.push_back(&report.instances[i]);
+    }
+    const Ending ending = DecideEnding(facts);
+    const Verdict verdict = SayEnding(ending, names);
     out += "\n";
     AppendWrapped(out, "", "  ", verdict.settings);
     AppendWrapped(out, "", "  ", verdict.last);
@@ -134,8 +145,10 @@ Answer AnswerFor(const Request& request, const std::wstring& self, const std::st
     const std::wstring current = CurrentFolder();
 
     // First the game: on disk, and running.
-    const std::vector<FoundProgram> programs =
-        FindPrograms({request.programs, request.folders, request.ini, self, current});
+    GameSearch search{request.programs, request.folders, request.plugins, self, current};
+    if (!request.ini.empty())
+        search.files.insert(search.files.begin(), request.ini);
+    const std::vector<FoundProgram> programs = FindPrograms(search);
     std::vector<GameFit> fits;
     for (const FoundProgram& program : programs)
         fits.push_back(program.check.fit);
@@ -143,30 +156,30 @@ Answer AnswerFor(const Request& request, const std::wstring& self, const std::st
     const std::wstring found = best < 0 ? L"" : programs[best].path;
     std::vector<RunningGame> running = RunningGamesAround(found);
 
-    // Each running game judged once, by its own folders: whether it shows a problem, which
-    // settings file its copy of the plugin reads, and its state in a few words.
-    std::vector<RunningFinding> judged;
-    for (const RunningGame& game : running) {
-        std::string unsaid;
-        judged.push_back(ReportRunningGame(game, toolVersion, true, unsaid));
-    }
+    // Each running game judged once, by its own folders.
+    std::vector<Judgement> judged = JudgeRunningGames(running, toolVersion);
 
     // The subject: the game found, else the first running game with a problem, else the first.
     report.subject = found;
     for (size_t i = 0; i < running.size() && found.empty(); ++i) {
-        if (report.subject.empty() || judged[i].problem)
+        const bool problem = HasProblem(judged[i].findings);
+        if (report.subject.empty() || problem)
             report.subject = running[i].program.modules.front().path;
-        if (judged[i].problem)
+        if (problem)
             break;
     }
     NameGames(running, report.subject);
 
-    // Then the plugin around the subject, and copies anywhere else this tool looked; the
-    // settings file the subject's running copy reads, if it runs with one.
+    // Then the plugin around the subject, and copies anywhere else this tool looked.
     std::vector<std::wstring> elsewhere = request.folders;
+    for (const std::wstring& plugin : request.plugins)
+        AddOnce(elsewhere, FolderOf(plugin));
     AddOnce(elsewhere, FolderOf(self));
     AddOnce(elsewhere, current);
-    report.plugin = FindPluginFiles(report.subject, elsewhere, request.ini, report.ini);
+    report.plugin = FindPluginFiles(report.subject, elsewhere, request.ini);
+    report.files = PluginFindings(report.plugin, toolVersion);
+    std::wstring& ini = report.ini;
+    ini = report.plugin.ini;
     std::vector<std::wstring> others;
     bool readTaken = false;
     for (size_t i = 0; i < running.size(); ++i) {
@@ -176,19 +189,27 @@ Answer AnswerFor(const Request& request, const std::wstring& self, const std::st
             others.push_back(path);
             report.others.push_back(Utf8(path) +
                                     (game.twice ? Format(" (process %lu)", game.program.id) : "") +
-                                    ": " + judged[i].summary + ".");
+                                    ": " + RunningSummary(judged[i], game.program) + ".");
             continue;
         }
-        const std::wstring& read = judged[i].settings;
+        // The settings file the subject's running copy reads, the first that reads one.
+        Judgement judgement = judged[i];
+        const std::wstring& read = judgement.settings;
         if (!read.empty() && !readTaken) {
             readTaken = true;
-            if (request.ini.empty())
-                report.ini = read;
-            else if (!SamePath(request.ini, read))
-                report.iniNote =
-                    "The running game's plugin reads " + Utf8(read) + ", not this file.";
+            if (request.ini.empty()) {
+                ini = read;
+            } else if (!SamePath(request.ini, read)) {
+                Finding elsewhereRead{Problem::kSettingsElsewhere, Step::kEditThere, request.ini,
+                                      read};
+                elsewhereRead.settings = true;
+                elsewhereRead.running = true;
+                elsewhereRead.process = game.program.id;
+                judgement.findings.push_back(elsewhereRead);
+            }
         }
         report.instances.push_back(game);
+        report.judged.push_back(judgement);
     }
 
     // The programs shown: those given, those that may be the game, and the others in the
@@ -202,19 +223,22 @@ Answer AnswerFor(const Request& request, const std::wstring& self, const std::st
     report.listing = request.listAll ? Listing::kAll : Listing::kChanged;
 
     // Read once, for the report is said again, shorter, when it would not fit a window.
-    const std::vector<uint8_t> text = ReadBytes(report.ini, kSettingsReadLimit);
+    const std::vector<uint8_t> text = ReadBytes(ini, kSettingsReadLimit);
     SettingsFile& settings = report.settings;
-    settings.path = report.ini.c_str();
-    settings.shownPath = Utf8(report.ini);
-    settings.exists = IsFile(report.ini);
+    settings.path = ini.c_str();
+    settings.shownPath = Utf8(ini);
+    settings.exists = IsFile(ini);
     settings.text.assign(text.begin(), text.end());
-    for (const std::wstring& name : NearSettingsFiles(report.ini))
+    for (const std::wstring& name : NearSettingsFiles(ini))
         settings.nearNames.push_back(Utf8(name));
     settings.underWine = RunsUnderWine();
     settings.gameFound = !report.subject.empty();
 
-    const Answer full = Say(report, toolVersion, false);
-    if (Rows(full.text) > kScreenRows && report.listing != Listing::kAll)
-        return Say(report, toolVersion, true);
-    return full;
+    Answer answer = Say(report, toolVersion, Length::kFull);
+    for (const Length shorter : {Length::kCompact, Length::kShortest}) {
+        if (Rows(answer.text) <= kScreenRows || report.listing == Listing::kAll)
+            break;
+        answer = Say(report, toolVersion, shorter);
+    }
+    return answer;
 }

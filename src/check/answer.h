@@ -6,15 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "check/request.h"
 #include "check/say/verdict.h"
-
-// What the player asked for, on the command line or by dropping files onto the program.
-struct Request {
-    bool listAll = false;
-    std::wstring ini;                    // the settings file given, or empty
-    std::vector<std::wstring> folders;   // each searched as the game's folder
-    std::vector<std::wstring> programs;  // each checked as the game
-};
 
 struct Answer {
     std::string text;

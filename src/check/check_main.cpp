@@ -12,6 +12,7 @@
 #include "check/answer.h"
 #include "check/find/files.h"
 #include "check/find/paths.h"
+#include "check/request.h"
 #include "check/say/report_text.h"
 
 namespace {
@@ -24,23 +25,22 @@ constexpr char kUsage[] =
     "program is in or was started from and the two above; then halvdag.dll in the\n"
     "game's plugins folder, its scripts folder or beside its .exe. Reads the\n"
     "halvdag.ini beside it as the plugin does. Dropping files or a folder onto\n"
-    "halvdag-check.exe does the same; a dropped .ini or .txt is the settings file.\n"
+    "halvdag-check.exe does the same: a .ini, or a text that reads as one, is the\n"
+    "settings file; halvdag.dll is named where it is, with the game around it.\n"
     "  --all, -a, /all   list every setting, not only those changed or misread\n"
     "  --ini FILE        the settings file to check\n"
     "  --version         print the version\n"
     "  --help, /?        print this\n"
     "Exit status: 0 the plugin will work with what was found (finding no game is\n"
     "no problem); 1 something found stops the plugin or is not read by it; 2 wrong\n"
-    "usage, or started from inside a zip.\n";
+    "usage, a shortcut, a file to drop something else instead of, or started from\n"
+    "inside a zip.\n";
 
 constexpr char kInsideZip[] =
     "halvdag-check is running from inside the zip, where Windows shows its files\n"
     "without unpacking them. Unzip it first (right-click the zip, Extract All), put\n"
     "halvdag.dll and halvdag.ini in your game's plugin folder, and run\n"
     "halvdag-check.exe there.\n";
-
-// Files a player hands over: a settings file, or else a program to check as the game.
-constexpr const wchar_t* kSettingsEndings[] = {L".ini", L".txt"};
 
 enum class Action { kHelp, kVersion, kListAll, kIni };
 
@@ -90,36 +90,20 @@ const Option* FindOption(const std::wstring& argument)
     return nullptr;
 }
 
-bool IsSettingsFile(const std::wstring& path)
-{
-    for (const wchar_t* ending : kSettingsEndings) {
-        if (EndsWith(path, ending))
-            return true;
-    }
-    return false;
-}
-
 // Takes in one file or folder the player named or dropped; returns an exit status when it
 // cannot be, or -1.
 int TakeFile(const std::wstring& path, Request& request)
 {
-    if (EndsWith(path, L".lnk"))
-        return WrongUsage(
-            Shorten(Utf8(NameOf(path)), 20) + " is a shortcut; drop what it opens instead.", false);
-    if (IsFolder(path)) {
-        request.folders.push_back(path);
-        return -1;
+    std::string said;
+    switch (TakeDropped(path, ProgramPath(), request, said)) {
+        case Taken::kWrongUsage:
+            return WrongUsage(said);
+        case Taken::kDropOther:
+            return WrongUsage(said, false);
+        case Taken::kTaken:
+        default:
+            return -1;
     }
-    if (!IsFile(path))
-        return WrongUsage("no such file or folder: " + Utf8(path));
-    if (!IsSettingsFile(path)) {
-        request.programs.push_back(path);
-        return -1;
-    }
-    if (!request.ini.empty())
-        return WrongUsage("give one settings file at a time, not also " + Utf8(path));
-    request.ini = path;
-    return -1;
 }
 
 // Fills `request`; returns -1 to go on, or the exit status once the answer is printed.

@@ -79,8 +79,10 @@ extern int keyQueries;
 // slash and case ignored; adding a file adds the folders above it. Apart from the settings
 // file's values and stamp above, which are the plugin's view of one file.
 void AddFile(const std::wstring& path, const std::string& bytes = "");
-void RemoveDiskFile(const std::wstring& path);
 void AddFolder(const std::wstring& path);
+// What a player does with the files the check tool names: delete one, or move or rename it.
+void DeleteFromDisk(const std::wstring& path);
+void MoveOnDisk(const std::wstring& from, const std::wstring& to);
 extern std::wstring programPath;    // this program's own file
 extern std::wstring currentFolder;  // the folder it was started from
 extern std::wstring tempFolder;     // with its final backslash, as Windows gives it

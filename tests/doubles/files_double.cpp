@@ -102,9 +102,19 @@ void AddFile(const std::wstring& path, const std::string& bytes)
     AddFolder(path.substr(0, path.find_last_of(L"\\/")));
 }
 
-void RemoveDiskFile(const std::wstring& path)
+void DeleteFromDisk(const std::wstring& path)
 {
     files.erase(Comparable(path));
+}
+
+void MoveOnDisk(const std::wstring& from, const std::wstring& to)
+{
+    const auto found = files.find(Comparable(from));
+    if (found == files.end())
+        return;
+    const std::string bytes = found->second;
+    files.erase(found);
+    AddFile(to, bytes);
 }
 
 void ResetFiles()

@@ -213,7 +213,7 @@ void SetFileStamp(const std::wstring& file, uint64_t lastWrite, uint64_t size)
 void RemoveFile(const std::wstring& file)
 {
     fileStamps.erase(Lower(file));
-    RemoveDiskFile(file);
+    DeleteFromDisk(file);
 }
 
 void Reset()

@@ -194,13 +194,14 @@ PLACEMENTS = [
     # A loader that loads every DLL in the folder loads it, with the halvdag.ini beside it.
     pytest.param(lambda dll: {"Games/Game/plugins/halvdag (1).dll": dll,
                               "Games/Game/plugins/halvdag.ini": H_MM_TT}, "Games/Game", [], 1,
-                 FITS + ', but the plugin is saved as "halvdag (1).dll": rename it to exactly '
-                 "halvdag.dll, in C:\\Games\\Game\\plugins.", "2:05 PM",
+                 FITS + ', but the plugin is saved as "halvdag (1).dll": rename '
+                 "C:\\Games\\Game\\plugins\\halvdag (1).dll to exactly halvdag.dll.", "2:05 PM",
                  id="saved as halvdag (1).dll"),
     # A loader that reads the plugins folder never loads a DLL beside the game.
     pytest.param(lambda dll: zip_in("Games/Game", dll), "Games/Game", [], 1,
                  FITS + ", but your loader reads C:\\Games\\Game\\plugins: move halvdag.dll and "
-                 "halvdag.ini there.", "14:05", id="the zip unzipped into the game's folder"),
+                 "halvdag.ini from C:\\Games\\Game to C:\\Games\\Game\\plugins.", "14:05",
+                 id="the zip unzipped into the game's folder"),
 ]
 
 
@@ -259,8 +260,8 @@ def test_finds_the_plugin_where_players_put_it(check_exe, dll, tmp_path, files, 
     assert f"Game: {GAME}\\game.exe\n" in output
     assert verdict(output) == [
         "halvdag.ini: 1 problem, marked with ! above.",
-        "Your game, game.exe, has the four places the plugin needs: it will work, except for "
-        "the lines marked !."]
+        "Your game, game.exe, has the four places the plugin needs: it will work. Still to mend: "
+        "1 problem in halvdag.ini, marked ! above."]
     assert status == 1
 
 
@@ -288,21 +289,23 @@ SEVEN_OTHER_MISTAKES = (b"[Clock]\r\n"
 
 @pytest.mark.parametrize("ini, says", [
     pytest.param(SEVEN_MISTAKES, [
-        "  ! a comma ends the number: write 2.5\n",
+        "  [Clock] MoveRight          2,5             2\n"
+        "    ! a comma ends the number: write 2.5\n",
         "  [AMPM] Size                0,8             0.1\n"
         "    ! a comma ends the number: write 0.8\n",
-        "  ! whole numbers only: the fraction is dropped\n",
+        "    ! whole numbers only, so the fraction is dropped: write 2\n",
         '  ! line 6: "RowSpacing: 12" has no =, so it is not read: write RowSpacing=12\n',
         "  ! line 7: [AMPM] has no OutlinMode: did you mean OutlineMode?\n",
-        "  ! line 8: Font again: the plugin reads only line 5 (Font=2.9): delete one\n",
+        "  ! line 8: Font again: the plugin reads only line 5 (Font=2.9): keep the value\n"
+        "    you want on line 5 and delete line 8\n",
         "  ! line 10: [Clock] has no Size; [AMPM] Size sets the labels' size\n"], id="seven"),
     pytest.param(SEVEN_OTHER_MISTAKES, [
         "  ! line 2: [Clock] has no MoveRigth: did you mean MoveRight?\n",
         "  ! line 4: [AMPM] has no Siez: did you mean Size?\n",
-        "    ! a comma ends the number: write 0.8\n",
-        "    ! 7 is above the range 0 to 2: lowered to 2\n",
+        "  ! [AMPM] Size=0,8: a comma ends the number: write 0.8\n",
+        "  ! [AMPM] OutlineMode=7: 7 is too large: write a value from 0 to 2, such as 2\n",
         '  ! line 7: "RowSpacing: 12" has no =, so it is not read: write RowSpacing=12\n',
-        "    ! not a key the plugin knows: F9 is used.",
+        "  ! [Plugin] ReloadKey=Ctrl+F99: not a key the plugin knows, so F9 is used:",
         "  ! line 10: [AMPM] again: the plugin reads only the [AMPM] of line 3, so\n"
         "    Font=2 is not read: move it there.\n"], id="seven of other kinds"),
 ])
@@ -356,32 +359,39 @@ def with_version(dll, patch):
 @pytest.mark.parametrize("files, says, last", [
     pytest.param({"scripts/halvdag.ini": shipped_ini()},
                  f"Plugin: no halvdag.dll in {GAME}\\scripts\n"
-                 "  ! Without it nothing reads halvdag.ini: put halvdag.dll from the zip here.\n",
-                 f"{FITS}, but halvdag.dll is missing: put it from the zip beside halvdag.ini, in "
-                 f"{GAME}\\scripts.", id="deleted"),
+                 "  ! Without halvdag.dll nothing reads halvdag.ini: put halvdag.dll from the zip\n",
+                 f"{FITS}, but halvdag.dll is missing: put halvdag.dll from the zip beside "
+                 f"halvdag.ini, in {GAME}\\scripts.", id="deleted"),
     # A loader that loads every DLL in the folder loads it: a name to fix, never "cannot run".
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/halvdag (1).dll": "dll"},
                  f"Plugin: {GAME}\\scripts\\halvdag (1).dll, version {project_version()}\n"
                  "  ! Its name is not halvdag.dll. A loader that loads every DLL in the folder\n",
-                 f'{FITS}, but the plugin is saved as "halvdag (1).dll": rename it to exactly '
-                 f"halvdag.dll, in {GAME}\\scripts.", id="saved as halvdag (1).dll"),
+                 f'{FITS}, but the plugin is saved as "halvdag (1).dll": rename '
+                 f"{GAME}\\scripts\\halvdag (1).dll to exactly halvdag.dll.",
+                 id="saved as halvdag (1).dll"),
     # The DLL decides which settings file is read: the player's, elsewhere, is not.
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "plugins/halvdag.dll": "dll"},
                  f"Settings: {GAME}\\plugins\\halvdag.ini\n",
-                 "Your game, game.exe, has the four places the plugin needs: it will work, "
-                 "except for the lines marked !.", id="in another folder"),
+                 f"{WORKS} {GAME}\\scripts\\halvdag.ini is not read: move it to {GAME}\\plugins, "
+                 "beside halvdag.dll.", id="in another folder"),
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/Copy of halvdag.dll": "dll"},
                  f"Plugin: {GAME}\\scripts\\Copy of halvdag.dll, version {project_version()}\n",
-                 f'{FITS}, but the plugin is saved as "Copy of halvdag.dll": rename it to '
-                 f"exactly halvdag.dll, in {GAME}\\scripts.", id="saved as Copy of halvdag.dll"),
+                 f'{FITS}, but the plugin is saved as "Copy of halvdag.dll": rename '
+                 f"{GAME}\\scripts\\Copy of halvdag.dll to exactly halvdag.dll.",
+                 id="saved as Copy of halvdag.dll"),
     pytest.param({**plugin_in("plugins", "dll"), **plugin_in("scripts", "dll")},
-                 f"  ! There is another copy of the plugin, {GAME}\\scripts\\halvdag.dll:\n",
-                 f"{FITS}, but there are two copies of the plugin: keep only one, then run this "
-                 "again.", id="two whole copies"),
+                 "  ! There is a second copy of the plugin besides\n"
+                 f"    {GAME}\\plugins\\halvdag.dll: delete\n"
+                 f"    {GAME}\\scripts\\halvdag.dll.\n",
+                 f"{FITS}, but there is a second copy of the plugin besides "
+                 f"{GAME}\\plugins\\halvdag.dll: delete {GAME}\\scripts\\halvdag.dll. "
+                 f"{GAME}\\scripts\\halvdag.ini is not read: move the changes you want from it "
+                 f"into {GAME}\\plugins\\halvdag.ini, then delete it.", id="two whole copies"),
     pytest.param({"scripts/halvdag.ini": shipped_ini(), "scripts/halvdag.dll": "old dll"},
                  "  ! This copy is ",
-                 FITS + ", but halvdag.dll is {old}, and this tool answers for {new}: use the "
-                 "two from one zip, then run this again.", id="another version"),
+                 FITS + ", but halvdag.dll is {old}, and this tool answers for {new}: replace "
+                 f"{GAME}\\scripts\\halvdag.dll with the halvdag.dll from this tool's own zip.",
+                 id="another version"),
 ])
 def test_the_plugin_missing_misnamed_elsewhere_or_of_another_version(check_exe, dll, tmp_path,
                                                                       files, says, last):
@@ -390,7 +400,8 @@ def test_the_plugin_missing_misnamed_elsewhere_or_of_another_version(check_exe, 
     status, output, _ = run_check(check_exe, tmp_path, {**files, "game.exe": game_file()})
     assert status == 1
     assert says in output, output
-    assert "it will work." not in output
+    # Only settings not read leave the verdict on the plugin as it is.
+    assert ("it will work." in output) == last.startswith(WORKS), output
     major_minor = project_version().rsplit(".", 1)[0]
     assert verdict(output)[-1] == last.format(old=f"{major_minor}.99", new=project_version())
 
@@ -479,11 +490,62 @@ def test_dropped_settings_files(check_exe, dll, tmp_path):
         check_exe, tmp_path, {**plugin_in("scripts", dll), "game.exe": game_file(),
                               "Desktop/halvdag.ini": b"[AMPM]\r\nFont=1\r\n"},
         ["--ini", GAME + "\\Desktop\\halvdag.ini"])
-    assert (f"  ! This settings file is not beside the plugin: the plugin reads only the\n"
-            f"    halvdag.ini in {GAME}\\scripts.\n") in output
-    assert verdict(output) == ["halvdag.ini: 1 problem, marked with ! above.",
-                               WORKS[:-1] + ", except for the lines marked !."]
+    # Which file is read, and which is not, the right way round.
+    assert (f"  ! The plugin reads {GAME}\\scripts\\halvdag.ini, not\n"
+            f"    {GAME}\\Desktop\\halvdag.ini: make your changes in\n"
+            f"    {GAME}\\scripts\\halvdag.ini.\n") in output, output
+    assert verdict(output) == [
+        "halvdag.ini: 1 problem, marked with ! above.",
+        f"{WORKS} {GAME}\\Desktop\\halvdag.ini is not the settings file the plugin reads: make "
+        f"your changes in {GAME}\\scripts\\halvdag.ini."]
     assert status == 1
+
+
+# What a player drops that is not the game, its folder or its settings: one line, saying what
+# it is and what to drop instead; a copy of the plugin, named where it is, with the game around.
+@pytest.mark.parametrize("name, data, says", [
+    pytest.param("halvdag-readme.txt", "readme",
+                 "halvdag-check: halvdag-readme.txt is the read-me from halvdag's zip, to read, "
+                 "not to check. Drop your game's .exe or its folder onto halvdag-check.exe "
+                 "instead, or halvdag.ini, or double-click it in the game's folder.",
+                 id="the read-me"),
+    pytest.param("halvdag-license.txt", b"MIT", "halvdag-license.txt is the licence", id="licence"),
+    pytest.param("notes.txt", b"my notes\r\n", "notes.txt holds no section of a settings file",
+                 id="a text file"),
+    pytest.param("halvdag-1.5.0-win32.zip", b"PK", "is halvdag's zip itself: unzip it first",
+                 id="the zip"),
+])
+def test_a_file_that_is_not_to_check_says_what_to_drop_instead(check_exe, dll, tmp_path, name,
+                                                              data, says):
+    with open(os.path.join(ROOT, "package", "README.txt"), "rb") as file:
+        readme = file.read()
+    code, output, _ = run_check(check_exe, tmp_path, {
+        **plugin_in("scripts", dll), "game.exe": game_file(),
+        f"Downloads/{name}": readme if data == "readme" else data},
+        [f"{GAME}\\Downloads\\{name}"])
+    assert code == 2
+    assert says in " ".join(output.split()), output
+    assert "Settings:" not in output and "problem" not in output
+    assert fits_a_classic_console(output)
+
+
+def test_the_plugin_dropped_is_named_with_the_game_around_it(check_exe, dll, tmp_path):
+    files = {**plugin_in("plugins", dll), "game.exe": game_file()}
+    code, output, _ = run_check(check_exe, tmp_path, files, [f"{GAME}\\plugins\\halvdag.dll"],
+                                tool_in="Downloads")
+    assert f"Plugin: {GAME}\\plugins\\halvdag.dll, version {project_version()}\n" in output
+    assert (code, verdict(output)[-1]) == (0, WORKS), output
+    # Dropped from a folder with no game around it: named, not installed, and no game found.
+    downloads = tmp_path / "elsewhere" / "Users" / "Player" / "Downloads"
+    downloads.mkdir(parents=True)
+    (downloads / "halvdag.dll").write_bytes(dll)
+    shutil.copy(check_exe, downloads / "halvdag-check.exe")
+    code, output, _ = console_program.run(
+        str(downloads / "halvdag-check.exe"), "D:\\Users\\Player\\Downloads\\halvdag-check.exe",
+        {"D:": str(tmp_path / "elsewhere")}, ["D:\\Users\\Player\\Downloads\\halvdag.dll"])
+    assert ("Plugin: D:\\Users\\Player\\Downloads\\halvdag.dll, version "
+            f"{project_version()}\n  Not installed: no game was found around it.\n") in output, output
+    assert (code, verdict(output)[-1]) == (0, "No game found here: " + NEXT_STEP)
 
 
 @pytest.mark.parametrize("name, status, says", [
@@ -615,10 +677,11 @@ def test_started_from_inside_the_zip(check_exe, dll, tmp_path):
                   "[AMPM] PMText              p.m.            p.m.\n"], 0, id="h:mm tt"),
     pytest.param(b"[Clock]\r\nFormat=hh:mm 'o''clock'\r\n",
                  ["[Clock] Format             hh:mm 'o''cl... hh:mm (default)\n",
-                  "! longer than 15 characters: hh:mm is used instead\n"], 1, id="too long"),
+                  "! longer than 15 characters, so hh:mm is used: write at most 15\n"], 1,
+                 id="too long"),
     pytest.param(b"[Clock]\r\nFormat='hh:mm\r\n",
                  ["[Clock] Format             'hh:mm          hh:mm (default)\n",
-                  "! a quote is never closed (write \\' for a quote itself): hh:mm is used\n"],
+                  "! a quote is never closed, so hh:mm is used: close it, or write \\' for a\n"],
                  1, id="unterminated quote"),
     pytest.param(b"[Clock]\r\nTime=pc ; the real time\r\nFormat=h:mm tt\r\n",
                  ["[Clock] Time               pc              PC\n",
@@ -627,7 +690,7 @@ def test_started_from_inside_the_zip(check_exe, dll, tmp_path):
                   "      12:30 PM, 11:59 PM\n"], 0, id="on the computer's clock"),
     pytest.param(b"[Clock]\r\nTime=Computer\r\n",
                  ["[Clock] Time               Computer        Game (default)\n",
-                  "! neither Game nor PC: Game is used instead. Write PC for the time on your\n"],
+                  "! neither Game nor PC, so Game is used: write PC for the time on your\n"],
                  1, id="Time neither Game nor PC"),
 ])
 def test_the_clock_format_and_what_it_shows(check_exe, dll, tmp_path, settings, says, status):

@@ -238,7 +238,13 @@ int Marked(const std::string& report)
 // The count the closing line gives for a report that returned `problems`.
 int Closing(int problems)
 {
-    const std::string line = Decide({"halvdag.ini", true, problems, {}, {}, {}}).settings;
+    Names names;
+    names.ini = "halvdag.ini";
+    names.iniExists = true;
+    names.settingsProblems = problems;
+    EndingFacts facts;
+    facts.settingsProblems = problems;
+    const std::string line = SayEnding(DecideEnding(facts), names).settings;
     int count = 0;
     return sscanf(line.c_str(), "halvdag.ini: %d problem", &count) == 1 ? count : 0;
 }

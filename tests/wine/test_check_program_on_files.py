@@ -19,6 +19,13 @@ from test_check_program import SEVEN_MISTAKES  # tests/emulator
 from test_shipped_settings import SHIPPED_INI
 
 
+# The DLL beside the game, with no plugin folder: whether a loader reads the game's own folder
+# shows only with the game running, and the last line says no more than that.
+BESIDE = ("Your game, game.exe, has the four places the plugin needs, and it works once a plugin "
+          "loader loads DLLs from the game's own folder, where halvdag.dll is: start the game "
+          "and run this again while it runs to see whether yours does.")
+
+
 def shipped_ini():
     with open(SHIPPED_INI, "rb") as file:
         return file.read()
@@ -57,8 +64,7 @@ def check(runner, tmp_path, dll_path):
 
 
 @pytest.mark.parametrize("game, status, says", [
-    pytest.param(None, 0, "Your game, game.exe, has the four places the plugin needs: it will work.",
-                 id="the host"),
+    pytest.param(None, 0, BESIDE, id="the host"),
     pytest.param(host_with_print_call(moved), 1,
                  "print  call at 0x58EC21: a call to 0x71A800, not to 0x71A700", id="one call moved"),
     pytest.param(host_with_print_call(made_a_jump), 1,
@@ -76,7 +82,7 @@ def test_game_files(check, game, status, says):
     else:
         path.write_bytes(game())
     code, output = run(windows_path(path))
-    assert (code, says in output) == (status, True), output
+    assert (code, says in output or says in " ".join(output.split())) == (status, True), output
     assert "halvdag.ini: every setting is read as written." in output
 
 
@@ -84,7 +90,11 @@ def test_game_files(check, game, status, says):
     pytest.param(shipped_ini(), 0, "halvdag.ini: every setting is read as written.", id="shipped"),
     pytest.param(b"\xef\xbb\xbf" + shipped_ini(), 0, "halvdag.ini: every setting is read as written.",
                  id="shipped with a byte order mark"),
-    pytest.param(SEVEN_MISTAKES, 1, "! a comma ends the number: write 0.8", id="seven mistakes"),
+    pytest.param(SEVEN_MISTAKES, 1, "a comma ends the number: write 0.8", id="seven mistakes"),
+    # A line opening with ";" is a note; one opening with "#" is a key of a name the plugin never
+    # asks for: neither is read, and neither is a mistake.
+    pytest.param(b"# my clock\r\n[AMPM]\r\n#Size=2\r\n;Font=3\r\nSize=0.5\r\n", 0,
+                 "halvdag.ini: every setting is read as written.", id="notes with # and ;"),
 ])
 def test_settings_files(check, ini, status, says):
     folder, run = check
@@ -102,7 +112,7 @@ def test_a_path_written_with_slashes(check):
     code, output = run(windows_path(folder).replace("\\", "/"))
     assert code == 0, output
     assert " ".join(f"Game: {windows_path(folder)}\\game.exe".split()) in " ".join(output.split())
-    assert output.endswith("it will work.\n")
+    assert " ".join(output.split()).endswith(BESIDE)
 
 
 def test_byte_order_mark_before_a_section(check, runner):
@@ -159,5 +169,5 @@ def test_started_from_a_terminal_it_does_not_wait_for_enter(check, runner):
         status, shown, _ = console_program.run(
             str(folder / "halvdag-check.exe"), windows_path(folder / "halvdag-check.exe"),
             {windows_path(folder): str(folder)}, wine=True, terminal=True)
-    assert "it will work." in shown and "Press Enter" not in shown, shown
+    assert "see whether yours does." in shown and "Press Enter" not in shown, shown
     assert status == 0

@@ -4,14 +4,17 @@ its clock where a case says so, while the tool runs from a desktop folder with n
 The plugin's own record of what it drew decides what the tool says; each running game is judged
 by its own folders, and the answer is about one game at a time."""
 
+import contextlib
 import os
 import re
 import shutil
 import subprocess
 import tempfile
+import time
 
 import pytest
 
+import console_program  # tests/emulator
 from host_runner import (CHECK, HOST, OTHER_PLUGIN, PREFIX, PRINT_KEEPER, PRINT_MOD,
                          RECORD_READER, draw_command, game_running, run_check_in_emulator,
                          run_check_under_wine, wine_environment, windows_path)
@@ -131,12 +134,16 @@ def test_the_switched_look_is_named_with_its_key(runner, places, dll_path):
                  "passes it on to the plugin.",
                  "The running game, game.exe, has the plugin on: your clock is 12-hour.", 0,
                  id="passes it on"),
-    pytest.param(PRINT_KEEPER, "! Another mod, hudfix.dll, in {plugins}, took the print call "
-                 "after the plugin and does not pass it on, so it no longer reaches the plugin: "
-                 "remove or update hudfix.dll.",
+    # The game prints the plugin's text by itself, without the labels: the plugin no longer sees
+    # the print, which is what the tool says, never that the clock is not drawn.
+    pytest.param(PRINT_KEEPER, "The plugin writes the clock's text, 02:05, but the print call no "
+                 "longer reaches it: the game draws its own clock, and the plugin no longer sees "
+                 "it. ! Another mod, hudfix.dll, in {plugins}, took the print call after the "
+                 "plugin and does not pass it on, so it no longer reaches the plugin: close the "
+                 "game, remove or update hudfix.dll, and start it again.",
                  "The running game, game.exe, has the plugin on, but another mod, hudfix.dll, in "
-                 "{plugins}, took the print call and does not pass it on to the plugin: remove or "
-                 "update hudfix.dll.", 1, id="keeps it"),
+                 "{plugins}, took the print call and does not pass it on to the plugin: close the "
+                 "game, remove or update hudfix.dll, and start it again.", 1, id="keeps it"),
 ])
 def test_a_mod_loaded_after_the_plugin_that_takes_the_print_call(runner, places, dll_path, mod,
                                                                  says, last, status):
@@ -152,8 +159,19 @@ def test_a_mod_loaded_after_the_plugin_that_takes_the_print_call(runner, places,
     # mod with the game's own routine.
     assert printed(game) == (["02:05", "AM", "PM"] if mod == PRINT_MOD else ["02:05"])
     assert flat(says.format(plugins=plugins)) in flat(output), output
+    assert "not been drawn" not in output
     assert verdict(output)[-1] == last.format(plugins=plugins)
     assert found == status
+    if status == 0:
+        return
+    # As the last line says: the game closed, the mod removed, the game started again.
+    os.remove(f"{root}/Game/plugins/hudfix.dll")
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5)], [root],
+                      draws="draw") as game:
+        found, output = check_beside(runner, root, game)
+    assert (found, verdict(output)[-1]) == (0, "The running game, game.exe, has the plugin on: "
+                                               "your clock is 12-hour."), output
 
 
 def test_another_mod_took_the_print_call_before_the_plugin(runner, places, dll_path):
@@ -167,27 +185,29 @@ def test_another_mod_took_the_print_call_before_the_plugin(runner, places, dll_p
         status, output = check_beside(runner, root, game)
     assert printed(game) == ["14:05"]  # passed on by the mod to the game: the plugin is off
     plugins = windows_path(f"{root}/Game/plugins")
-    assert flat("! The plugin stayed off when it loaded: the print call at 0x58EC21 held E8") \
+    assert flat("The plugin stayed off when it loaded: the print call at 0x58EC21 held E8") \
         in flat(output), output
     assert flat(f"  print  call at 0x58EC21: into printmod.dll, in {plugins}\n"
-                "  ! Another mod, printmod.dll, took the print call before the plugin loaded: "
-                "remove or update printmod.dll.") in flat(output), output
+                "  ! Another mod, printmod.dll, took the print call before the plugin loaded, so "
+                "the plugin stayed off: close the game, remove or update printmod.dll, and start "
+                "it again.") in flat(output), output
     assert verdict(output)[-1] == (
         "The running game, game.exe, has the plugin loaded but switched off: another mod, "
-        "printmod.dll, took the print call. Remove or update printmod.dll.")
+        "printmod.dll, took the print call. Close the game, remove or update printmod.dll, and "
+        "start it again.")
     assert status == 1
 
 
 @pytest.mark.parametrize("on_disk, advice, last", [
-    pytest.param(None, "Your other plugins are in {scripts}: put halvdag.dll and halvdag.ini "
-                 "there, then start the game again.",
-                 "put halvdag.dll and halvdag.ini in {scripts}, beside your other plugins, and "
-                 "start the game again.", id="nowhere on disk"),
+    pytest.param(None, "Your other plugins are in {scripts}: close the game, put halvdag.dll and "
+                 "halvdag.ini from the zip in {scripts}, and start it again.",
+                 "close the game, put halvdag.dll and halvdag.ini from the zip in {scripts}, and "
+                 "start it again.", id="nowhere on disk"),
     pytest.param("plugins", "halvdag.dll is in {plugins}, where your loader does not look. Your "
-                 "other plugins are in {scripts}: move halvdag.dll and halvdag.ini there, then "
-                 "start the game again.",
-                 "move halvdag.dll and halvdag.ini to {scripts}, beside your other plugins, and "
-                 "start the game again.", id="in plugins on disk"),
+                 "other plugins are in {scripts}: close the game, move halvdag.dll and "
+                 "halvdag.ini from {plugins} to {scripts}, and start it again.",
+                 "close the game, move halvdag.dll and halvdag.ini from {plugins} to {scripts}, "
+                 "and start it again.", id="in plugins on disk"),
 ])
 def test_the_plugin_not_loaded_beside_another_in_scripts(runner, places, dll_path, on_disk,
                                                          advice, last):
@@ -222,15 +242,16 @@ def test_two_installs_running_each_judged_by_its_own_folders(runner, places, dll
         status, output = check_beside(runner, root, with_plugin, without)
     game, game2 = (windows_path(f"{root}/{name}") for name in ("Game", "Game2"))
     assert f"Running now: {game2}\\game.exe\n" in output, output
-    assert flat(f"! Your other plugins are in {game2}\\scripts: put halvdag.dll and "
-                "halvdag.ini there, then start the game again.") in flat(output), output
+    assert flat(f"! Your other plugins are in {game2}\\scripts: close the game, put halvdag.dll "
+                f"and halvdag.ini from the zip in {game2}\\scripts, and start it again.") \
+        in flat(output), output
     assert flat(f"Also running: {game}\\game.exe: the plugin is on, and the clock reads "
                 "02:05.") in flat(output), output
     # Nothing moves the working install's files.
     assert f"{game}\\plugins" not in output.replace(f"{game}\\game.exe", "")
     assert verdict(output)[-1] == (
-        f"The running game, {game2}\\game.exe, has not loaded the plugin: put halvdag.dll and "
-        f"halvdag.ini in {game2}\\scripts, beside your other plugins, and start the game again.")
+        f"The running game, {game2}\\game.exe, has not loaded the plugin: close the game, put "
+        f"halvdag.dll and halvdag.ini from the zip in {game2}\\scripts, and start it again.")
     assert status == 1
 
 
@@ -248,8 +269,73 @@ def test_the_same_program_twice_is_told_apart(runner, places, dll_path):
     assert "halvdag.dll is not loaded, nor any other file besides Windows' own." in output
     assert verdict(output)[-1].startswith(
         f"The running game, game.exe (process {without.pid}), has not loaded the plugin: "
-        "install a plugin loader"), output
+        "close the game, install a plugin loader"), output
     assert status == 1
+
+
+def test_an_older_run_without_the_plugin_is_told_to_close(runner, places, dll_path):
+    """The same game twice, the older run started before the plugin was put in place: it is
+    told to close, by its process and start, and the answer about the run with the plugin
+    stands. Once it is closed, nothing is left to mend."""
+    root = places
+    shutil.copy(OTHER_PLUGIN, f"{root}/Game/scripts/widescreen.asi")
+    older_run = contextlib.ExitStack()
+    try:
+        older = older_run.enter_context(game_running(
+            runner, f"{root}/Game/game.exe", [load(root, "Game/scripts/widescreen.asi")], [root]))
+        if runner == "emulated":
+            older.running[0].started = console_program.SYSTEM_TIME - 300 * 10**7
+        else:
+            time.sleep(2)  # the two runs' start times a second or more apart
+        install(root, dll_path, "scripts")
+        with game_running(runner, f"{root}/Game/game.exe",
+                          [load(root, "Game/scripts/widescreen.asi"),
+                           load(root, "Game/scripts/halvdag.dll"), draw_command(14, 5)], [root],
+                          draws="draw") as newer:
+            status, output = check_beside(runner, root, older, newer)
+            assert flat(f"Running now: {windows_path(f'{root}/Game/game.exe')} (process "
+                        f"{older.pid}, started") in flat(output), output
+            assert flat("! This run started before the plugin was in place") in flat(output)
+            last = verdict(output)[-1]
+            assert last.startswith(
+                f"The running game, game.exe (process {newer.pid}), has the plugin on: your "
+                f"clock is 12-hour. Close game.exe (process {older.pid}, started "), last
+            assert last.endswith(
+                "): it started before the plugin was in place and has not loaded it."), last
+            assert status == 1
+            older_run.close()  # as the last line says
+            status, output = check_beside(runner, root, newer)
+            assert (status, verdict(output)[-1]) == (
+                0, "The running game, game.exe, has the plugin on: your clock is 12-hour."), output
+    finally:
+        older_run.close()
+
+
+def test_two_copies_in_one_folder_keep_halvdag_dll(runner, places, dll_path):
+    """halvdag.dll and halvdag (1).dll in plugins, loaded by a loader that loads every DLL there
+    by name, "halvdag (1).dll" first: halvdag.dll by its name is the one to keep, as with the
+    game not running. Followed, nothing is left to mend."""
+    root = places
+    install(root, dll_path, "plugins")
+    shutil.copy(dll_path, f"{root}/Game/plugins/halvdag (1).dll")
+    plugins = windows_path(f"{root}/Game/plugins")
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/plugins/halvdag (1).dll"),
+                       load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5)], [root],
+                      draws="draw") as game:
+        status, output = check_beside(runner, root, game)
+    assert verdict(output)[-1] == (
+        "The running game, game.exe, has the plugin on: your clock is 12-hour, but there is a "
+        f"second copy of the plugin besides {plugins}\\halvdag.dll: close the game, delete "
+        f"{plugins}\\halvdag (1).dll, and start it again."), output
+    assert status == 1
+    os.remove(f"{root}/Game/plugins/halvdag (1).dll")
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5)], [root],
+                      draws="draw") as game:
+        status, output = check_beside(runner, root, game)
+    assert (status, verdict(output)[-1]) == (
+        0, "The running game, game.exe, has the plugin on: your clock is 12-hour."), output
 
 
 def test_a_game_given_while_another_runs_is_the_subject(runner, places, dll_path):
@@ -271,17 +357,19 @@ def test_a_game_given_while_another_runs_is_the_subject(runner, places, dll_path
     assert status == 1
 
 
-def test_seven_mistakes_with_the_game_running_fit_a_window(runner, places, dll_path):
+@pytest.mark.parametrize("draws", [pytest.param("draw", id="drawing"),
+                                   pytest.param(None, id="paused or in a menu")])
+def test_seven_mistakes_with_the_game_running_fit_a_window(runner, places, dll_path, draws):
     root = places
     install(root, dll_path, "scripts", SEVEN_MISTAKES)
     with game_running(runner, f"{root}/Game/game.exe",
                       [load(root, "Game/scripts/halvdag.dll"), draw_command(14, 5)], [root],
-                      draws="draw") as game:
+                      draws=draws) as game:
         status, output = check_beside(runner, root, game)
     assert verdict(output)[0] == "halvdag.ini: 7 problems, marked with ! above."
     assert len(re.findall(r"^ +! ", output, re.MULTILINE)) == 7, output
-    assert output.startswith("halvdag-check ")
     assert "Running now: " in output
+    assert ("paused or in a menu" in output) == (draws is None), output
     assert console_rows(output) <= 24, output
     assert status == 1
 

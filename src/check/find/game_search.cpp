@@ -28,8 +28,8 @@ std::vector<FoundProgram> FindPrograms(const GameSearch& search)
     if (paths.empty()) {
         std::vector<std::wstring> starts = search.folders;
         if (starts.empty()) {
-            if (!search.ini.empty())
-                starts.push_back(FolderOf(search.ini));
+            for (const std::wstring& file : search.files)
+                starts.push_back(FolderOf(file));
             starts.push_back(FolderOf(search.self));
             starts.push_back(search.current);
         }

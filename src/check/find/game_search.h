@@ -19,13 +19,15 @@ struct FoundProgram {
 struct GameSearch {
     std::vector<std::wstring> programs;  // each given as the game
     std::vector<std::wstring> folders;   // each given as the game's folder
-    std::wstring ini;                    // a settings file given, or empty
-    std::wstring self;                   // this tool's own program
-    std::wstring current;                // the folder it was started from
+    // Files given that are not programs, a settings file or a copy of the plugin: the game is
+    // looked for around each.
+    std::vector<std::wstring> files;
+    std::wstring self;     // this tool's own program
+    std::wstring current;  // the folder it was started from
 };
 
-// Each program given; else the programs in each folder given, or in the folder of a settings
-// file given, this tool's folder and the one it was started from, and in the two folders above
-// each, so that a plugins or scripts folder finds its game. This tool and its own kind are
+// Each program given; else the programs in each folder given, or in the folder of each file
+// given, this tool's folder and the one it was started from, and in the two folders above each,
+// so that a plugins or scripts folder finds its game. This tool and its own kind are
 // never taken for the game.
 std::vector<FoundProgram> FindPrograms(const GameSearch& search);

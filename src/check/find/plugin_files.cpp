@@ -43,7 +43,7 @@ bool HoldsOtherPlugins(const std::wstring& folder)
 }  // namespace
 
 PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wstring>& elsewhere,
-                            const std::wstring& givenIni, std::wstring& ini)
+                            const std::wstring& givenIni, const std::wstring& loaded)
 {
     PluginFiles files;
     files.game = game;
@@ -61,9 +61,26 @@ PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wst
     for (const std::wstring& place : places)
         copies.push_back(CopiesIn(place));
 
-    // The copy to report on: halvdag.dll, else one under another name; else the settings
-    // file waiting for a copy.
+    // The plugin folders that hold other plugins, each looked at once: where a loader loads
+    // from. The game's own folder always holds DLLs of the game's, so it tells nothing.
+    std::vector<bool> withOthers;
+    size_t loader = places.size();
+    for (size_t i = 0; i < places.size(); ++i) {
+        withOthers.push_back(!SamePath(places[i], gameFolder) && HoldsOtherPlugins(places[i]));
+        if (withOthers[i] && loader == places.size())
+            loader = i;
+    }
+
+    // The copy kept: in the folder the loader reads, known from a running game or from the
+    // other plugins; else halvdag.dll, else one under another name; else the settings file
+    // waiting for a copy.
     size_t chosen = places.size();
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (!copies[i].empty() && !loaded.empty() && SamePath(places[i], loaded))
+            chosen = i;
+    }
+    if (chosen == places.size() && loader < places.size() && !copies[loader].empty())
+        chosen = loader;
     for (size_t i = 0; i < places.size() && chosen == places.size(); ++i) {
         if (!copies[i].empty() && copies[i][0] == L"halvdag.dll")
             chosen = i;
@@ -89,7 +106,7 @@ PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wst
             continue;
         for (const std::wstring& name : copies[i])
             files.otherCopies.push_back(JoinPath(places[i], name));
-        if (copies[i].empty() && Holds(places[i], L"halvdag.ini"))
+        if (Holds(places[i], L"halvdag.ini"))
             files.otherInis.push_back(JoinPath(places[i], L"halvdag.ini"));
     }
 
@@ -114,15 +131,6 @@ PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wst
             ReadBytes(JoinPath(files.folder, files.dllName), kDllReadLimit);
         files.dllVersion = DllVersion(dll.data(), dll.size());
     }
-    // The plugin folders that hold other plugins, each looked at once: where a loader loads
-    // from. The game's own folder always holds DLLs of the game's, so it tells nothing.
-    std::vector<bool> withOthers;
-    size_t loader = places.size();
-    for (size_t i = 0; i < places.size(); ++i) {
-        withOthers.push_back(!SamePath(places[i], gameFolder) && HoldsOtherPlugins(places[i]));
-        if (withOthers[i] && loader == places.size())
-            loader = i;
-    }
     // Where the plugin belongs: beside the other plugins, else the first plugin folder.
     if (loader < places.size())
         files.advised = places[loader];
@@ -130,7 +138,8 @@ PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wst
         files.advised = places.front();
     // A copy where the loader does not look: beside the game's program, or in one plugin
     // folder with no other plugin while the other holds them.
-    if (files.installed && !files.dllName.empty() && !withOthers[chosen] && loader < places.size())
+    if (files.installed && !files.dllName.empty() && !withOthers[chosen] &&
+        loader < places.size() && (loaded.empty() || !SamePath(loaded, files.folder)))
         files.loaderFolder = places[loader];
 
     // The settings file: the one given, else the one the copy reads, else where it belongs.
@@ -140,8 +149,9 @@ PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wst
                     : !gameFolder.empty()  ? gameFolder
                     : !elsewhere.empty()   ? elsewhere.front()
                                            : L".";
-    ini = givenIni.empty() ? JoinPath(iniFolder, L"halvdag.ini") : givenIni;
-    files.iniName = NameOf(ini);
+    files.ini = givenIni.empty() ? JoinPath(iniFolder, L"halvdag.ini") : givenIni;
+    files.iniName = NameOf(files.ini);
+    files.iniBeside = !files.folder.empty() && Holds(files.folder, L"halvdag.ini");
     files.iniElsewhere =
         !givenIni.empty() && !files.dllName.empty() && !SamePath(FolderOf(givenIni), files.folder);
     return files;

@@ -1,6 +1,12 @@
 // Finding the plugin's files around the game, as loaders load them: in the game's plugins
-// folder, its scripts folder, or beside its program, in that order. A copy anywhere else is
-// named, never taken for the installed one.
+// folder, its scripts folder, or beside its program. A copy anywhere else is named, never taken
+// for the installed one.
+//
+// Of several copies, one is kept, by one rule whether the game runs or not: the copy in the
+// folder the game's loader reads (the one a running game loaded it from, else the one that holds
+// the other plugins), halvdag.dll by its exact name before any other name; else the first
+// halvdag.dll in the plugins folder, the scripts folder and beside the game's program, in that
+// order. The others are the ones to delete.
 #pragma once
 
 #include <string>
@@ -13,17 +19,19 @@ constexpr const wchar_t* kPluginFolderNames[] = {L"plugins", L"scripts"};
 // What was found of the plugin's files on disk, around the game.
 struct PluginFiles {
     std::wstring game;  // the game's program, or empty when no game was found
-    // The copy reported on, or else where halvdag.ini waits for one; empty when neither was
-    // found. In the game's folders: its plugins or scripts folder, or beside its program.
+    // The copy kept, or else where halvdag.ini waits for one; empty when neither was found. In
+    // the game's folders: its plugins or scripts folder, or beside its program.
     std::wstring folder;
     bool installed = false;     // `folder` is one of the game's, where a loader may load from
     std::wstring dllName;       // "halvdag.dll", another name a copy carries, or empty for none
     std::string dllVersion;     // "1.3.0", or empty when the copy carries none
-    std::wstring iniName;       // the settings file's name; the plugin reads only "halvdag.ini"
+    std::wstring ini;           // the settings file reported on: the one given, or the one read
+    std::wstring iniName;       // its name; the plugin reads only "halvdag.ini"
     bool iniElsewhere = false;  // a settings file given that lies apart from the copy
+    bool iniBeside = false;     // halvdag.ini lies beside the copy kept
     std::vector<std::wstring> sameFolder;    // more copies under other names beside that one
     std::vector<std::wstring> otherCopies;   // copies in the game's other folders, as paths
-    std::vector<std::wstring> otherInis;     // halvdag.ini files there that no copy reads
+    std::vector<std::wstring> otherInis;     // halvdag.ini files there, which no kept copy reads
     std::vector<std::wstring> notInstalled;  // copies outside the game's folders, as paths
     // For a copy beside the game's program: the plugins or scripts folder where the other
     // plugins are, which the loader reads instead; else empty.
@@ -35,10 +43,11 @@ struct PluginFiles {
 
 // Looks for the plugin around the game's program `game` (none when empty), and for copies in
 // the folders `elsewhere` (beside this tool, where it was started, a folder dropped onto it).
-// `givenIni` is a settings file the player named, or empty. `ini` gets the settings file to
-// report on: the one given, else the one beside the copy found, else where it belongs.
+// `givenIni` is a settings file the player named, or empty; `loaded` the folder a running game
+// loaded its copy from, or empty. The settings file to report on is the one given, else the one
+// beside the copy kept, else where it belongs.
 PluginFiles FindPluginFiles(const std::wstring& game, const std::vector<std::wstring>& elsewhere,
-                            const std::wstring& givenIni, std::wstring& ini);
+                            const std::wstring& givenIni, const std::wstring& loaded = L"");
 
 // Files beside the settings file whose names suggest halvdag.ini under another name, most often
 // "halvdag.ini.txt", saved by an editor while Explorer hides extensions.

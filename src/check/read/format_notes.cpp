@@ -79,7 +79,7 @@ std::string WordNote(const std::vector<Bare>& bare, size_t at, const std::string
 
 }  // namespace
 
-std::string SecondsNote(const std::wstring& format)
+std::string SecondsToRemove(const std::wstring& format)
 {
     std::string seconds = "ss";
     wchar_t before = 0;  // the character shown just before the piece, outside quotes
@@ -93,7 +93,7 @@ std::string SecondsNote(const std::wstring& format)
         }
         before = piece.kind == FormatPiece::kCharacter ? piece.text[0] : 0;
     }
-    return "the game's clock has no seconds: remove " + seconds;
+    return seconds;
 }
 
 std::vector<std::string> LetterNotes(const std::wstring& format)

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// Why a format asking for seconds is refused, naming what to remove: "the game's clock has no
-// seconds: remove :ss".
-std::string SecondsNote(const std::wstring& format);
+// What to remove from a format asking for seconds, which the game's clock does not have: ":ss",
+// with the separator before the seconds.
+std::string SecondsToRemove(const std::wstring& format);
 
 // Notes on a format the plugin takes: each group of letters outside quotes that shows as
 // written though it is meant as something else ("AM/PM": write tt), or is plain text that

@@ -24,7 +24,7 @@ IniLine ReadOne(const std::wstring& raw, int number)
     const size_t equals = text.find(L'=');
     if (text.empty())
         line.kind = IniLine::kBlank;
-    else if (text[0] == L';' || text[0] == L'#')
+    else if (text[0] == L';')  // as Windows' reader: "#" opens no note, but a name
         line.kind = IniLine::kComment;
     else if (text[0] == L'[' && closing != std::wstring::npos) {
         line.kind = IniLine::kSection;

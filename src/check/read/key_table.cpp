@@ -56,27 +56,38 @@ constexpr char kCutNote[] =
     "the value is longer than the 63 characters the plugin reads, and the cut changes it: "
     "shorten it";
 
-// Notes on a number key: empty when the plugin reads the text just as it reads to a person.
+// The values to write for a row: "from 0 to 2", or "" for a row that takes any number.
+std::string RangeText(const SettingRow& row)
+{
+    if (!isfinite(row.low) || !isfinite(row.high))
+        return "";
+    return " from " + Number(row.low) + " to " + Number(row.high);
+}
+
+// Notes on a number key: empty when the plugin reads the text just as it reads to a person. Each
+// ends with what to write, or what the plugin does instead.
 std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& text,
                                      float defaultValue)
 {
     std::vector<std::string> notes;
     const std::string defaultText = Number(defaultValue);
+    const std::string write = ": write a number" + RangeText(row) + ", such as " + defaultText;
     char ascii[kValueTextSize];
     SettingTextAsAscii(text.c_str(), ascii);
     double number = 0;
     const char* end = ParseNumber(ascii, number);
     if (end == ascii) {
-        notes.push_back("not a number: the default " + defaultText + " is used");
+        notes.push_back("not a number, so the default " + defaultText + " is used" + write);
         return notes;
     }
     if (!isfinite(static_cast<float>(number))) {
-        notes.push_back("not a usable number (infinite, or too large): the default " + defaultText +
-                        " is used");
+        notes.push_back("not a usable number (infinite, or too large), so the default " +
+                        defaultText + " is used" + write);
         return notes;
     }
     const size_t used = static_cast<size_t>(end - ascii);
     const std::wstring rest = Trim(text.substr(used));
+    const std::wstring written = Trim(text.substr(0, used));
     if (!rest.empty() && rest[0] != L';' && rest[0] != L'#') {
         if (text[used] == L',' && used + 1 < text.size() && iswdigit(text[used + 1])) {
             std::wstring fixed = Trim(text);
@@ -85,18 +96,20 @@ std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& 
             notes.push_back("a comma ends the number: write " + Utf8(fixed));
             return notes;
         } else {
-            notes.push_back("the number ends before \"" + Utf8(rest) + "\", which is ignored");
+            notes.push_back("the number ends before \"" + Utf8(rest) +
+                            "\", which is ignored: write " + Utf8(written));
         }
     }
 
     const float value = static_cast<float>(number);
-    const std::string range = "the range " + Number(row.low) + " to " + Number(row.high);
+    const std::string within = ": write a value" + RangeText(row) + ", such as ";
     if (value < row.low)
-        notes.push_back(Number(value) + " is below " + range + ": raised to " + Number(row.low));
+        notes.push_back(Number(value) + " is too small" + within + Number(row.low));
     else if (value > row.high)
-        notes.push_back(Number(value) + " is above " + range + ": lowered to " + Number(row.high));
+        notes.push_back(Number(value) + " is too large" + within + Number(row.high));
     else if (row.whole && value != truncf(value))
-        notes.push_back("whole numbers only: the fraction is dropped");
+        notes.push_back("whole numbers only, so the fraction is dropped: write " +
+                        Number(truncf(value)));
     return notes;
 }
 
@@ -176,29 +189,54 @@ std::string UsedText(const TextSettingRow& row, const Settings& used, const wcha
     return Utf8(usable ? text : row.defaultText);
 }
 
-// Why a text is not used, and what is used instead.
+// A value whose ";" has no space before it, and so starts no note: with the space, when the text
+// before it would be a value the row takes. Empty otherwise.
+std::wstring WithNoteSpaced(const TextSettingRow& row, const wchar_t* value)
+{
+    const std::wstring text = value;
+    const size_t semicolon = text.find(L';');
+    if (semicolon == std::wstring::npos || semicolon == 0 ||
+        Trim(text.substr(0, semicolon)).size() > row.maxLength)
+        return L"";
+    Settings tried;
+    const std::wstring spaced = text.substr(0, semicolon) + L" " + text.substr(semicolon);
+    wchar_t read[kValueTextSize] = {};
+    TextValue(row, spaced.substr(0, kValueTextSize - 1).c_str(), read);
+    return StoreTextSetting(tried, row, read) == TextProblem::kNone ? spaced : L"";
+}
+
+// Why a text is not used, and what is used instead. Each note ends with what to write.
 std::string TextNote(const TextSettingRow& row, TextProblem problem, const wchar_t* value)
 {
     const std::string defaultText = Utf8(row.defaultText);
-    const std::string instead = ": " + defaultText + " is used instead";
+    const std::string instead = ", so " + defaultText + " is used";
+    // A note meant, but with no space before its ";": the note is what spoils the value.
+    const std::wstring spaced = WithNoteSpaced(row, value);
+    if (problem != TextProblem::kNone && !spaced.empty())
+        return "a ; with no space before it is part of the value" + instead + ": write " +
+               Utf8(spaced);
     switch (problem) {
         case TextProblem::kTooLong:
-            return "longer than " + std::to_string(row.maxLength) + " characters" + instead;
+            return "longer than " + std::to_string(row.maxLength) + " characters" + instead +
+                   ": write at most " + std::to_string(row.maxLength);
         case TextProblem::kNotPrintable:
             return "the game shows only the letters A to Z, digits, spaces and punctuation" +
-                   instead;
+                   instead + ": write it with those alone";
         case TextProblem::kOpenQuote:
-            return "a quote is never closed (write \\' for a quote itself)" + instead;
+            return "a quote is never closed" + instead +
+                   ": close it, or write \\' for a quote itself";
         case TextProblem::kSeconds:
-            return SecondsNote(value) + " (" + defaultText + " is used until then)";
+            return "the game's clock has no seconds" + instead + ": remove " +
+                   SecondsToRemove(value);
         case TextProblem::kNotAKey:
-            return "not a key the plugin knows: " + defaultText +
-                   " is used. Write F1 to F24, A to Z or 0 to 9, after Ctrl+, Shift+ or Alt+ if "
-                   "you like (Ctrl+F9), or None for no key";
+            return "not a key the plugin knows" + instead +
+                   ": write F1 to F24, A to Z or 0 to 9, after Ctrl+, Shift+ or Alt+ if you like "
+                   "(Ctrl+F9), or None for no key";
         case TextProblem::kUnknownWord:
             return "neither " + Utf8(kTimeSourceWords[0].word) + " nor " +
-                   Utf8(kTimeSourceWords[1].word) + instead + ". Write " +
-                   Utf8(NameTimeSource(TimeSource::kComputer)) + " for the time on your computer";
+                   Utf8(kTimeSourceWords[1].word) + instead + ": write " +
+                   Utf8(NameTimeSource(TimeSource::kComputer)) +
+                   " for the time on your computer, or " + Utf8(kTimeSourceWords[0].word);
         default:
             return "";
     }

@@ -121,6 +121,16 @@ int ReportSettings(const SettingsFile& file, Listing listing, std::string& out)
                            (listing == Listing::kChanged && !line.isDefault);
         if (!shown)
             continue;
+        if (listing == Listing::kProblems) {
+            // Only the problems, to fit a window: each note with its key and value, no table.
+            const std::string key =
+                line.lineNumber == 0 ? line.name : line.name + "=" + line.written;
+            for (const std::string& note : line.notes)
+                AppendProblem(out, key + ": " + note);
+            ++listed;
+            problems += !line.notes.empty();
+            continue;
+        }
         if (!headed)
             out += "  " + Cell("Key", 26) + Cell("In the file", 15) + "Plugin uses\n";
         headed = true;

@@ -20,8 +20,9 @@ struct SettingsFile {
     bool gameFound = true;
 };
 
-// Which keys the report lists: those with a problem, with the lines it comes from; also those
-// changed from their defaults, as a player usually wants it; or all of them.
+// Which keys the report lists: only those with a problem, each as a line of its own, for a report
+// that must fit a window; in a table, those with a problem and those changed from their
+// defaults, as a player usually wants it; or all of them.
 enum class Listing { kProblems, kChanged, kAll };
 
 // Appends the report to `out`: the keys `listing` asks for, and every line the plugin does not

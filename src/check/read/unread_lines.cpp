@@ -89,12 +89,11 @@ std::string RepeatedSection(const std::vector<IniLine>& lines, size_t at)
                 " there";
     if (kept.size() == 1)
         text += (moved.empty() ? ". Line " : "; line ") + there[0] + " sets " + kept[0] +
-                " there already: keep the value you want on line " + there[0] +
-                " and delete " + deleted[0];
+                " there already: keep the value you want on line " + there[0] + " and delete " +
+                deleted[0];
     else if (!kept.empty())
         text += (moved.empty() ? ". " : "; ") + Listed(kept) + " are set there already (lines " +
-                Listed(there) + "): keep the values you want there and delete " +
-                Listed(deleted);
+                Listed(there) + "): keep the values you want there and delete " + Listed(deleted);
     return text + ".";
 }
 
@@ -179,6 +178,11 @@ std::vector<std::string> UnreadLines(const std::vector<IniLine>& lines)
     for (size_t i = 0; i < lines.size(); ++i) {
         const IniLine& line = lines[i];
         const IniLine* header = line.section == kNoSection ? nullptr : &lines[line.section];
+        // A line opening with "#" is no note to the profile reader, but a key whose name starts
+        // with "#", or nothing: the plugin never asks for such a name, so, as the player meant
+        // it, the line is read by nobody.
+        if (!line.text.empty() && line.text[0] == L'#')
+            continue;
         const bool misread = header != nullptr && !MeantSection(*header).empty();
         if (line.kind == IniLine::kSection && misread && line.section == i) {
             if (HasKeys(lines, i))
@@ -208,10 +212,11 @@ std::vector<std::string> UnreadLines(const std::vector<IniLine>& lines)
         } else if (header->section != line.section) {
             continue;  // said once, for the section written again
         } else if (line.first != i) {
+            const std::string first = std::to_string(lines[line.first].number);
             unread.push_back(LineNumber(line) + Shown(line.name) +
-                             " again: the plugin reads only line " +
-                             std::to_string(lines[line.first].number) + " (" +
-                             Shown(lines[line.first].text) + "): delete one");
+                             " again: the plugin reads only line " + first + " (" +
+                             Shown(lines[line.first].text) + "): keep the value you want on line " +
+                             first + " and delete line " + std::to_string(line.number));
         }
     }
     return unread;

@@ -53,21 +53,12 @@ std::string Ago(uint32_t milliseconds)
     return milliseconds < 100 ? "just now" : Duration(milliseconds) + " ago";
 }
 
-Frames FramesOf(const RunningProgram& program, const LoadedModule& copy)
+std::string ClockLine(ClockSeen clock, const RunningProgram& program, const LoadedModule& copy,
+                      bool compact)
 {
-    const PluginRecord& first = copy.first;
-    const PluginRecord& second = copy.second;
-    const bool watched = program.watched > 0;
-    return {second, watched, watched && second.textsWritten != first.textsWritten,
-            watched && second.clocksPrinted != first.clocksPrinted,
-            program.lookedAt - second.lastPrintTick};
-}
-
-// The line on what the game drew last, from the plugin's own record.
-std::string ClockLine(const Frames& frames)
-{
-    const PluginRecord& record = frames.record;
-    if (record.clocksPrinted == 0 && record.textsWritten == 0)
+    const PluginRecord& record = copy.second;
+    const uint32_t drawnAgo = program.lookedAt - record.lastPrintTick;
+    if (clock == ClockSeen::kNotYet)
         return "The game has not drawn its clock since it started: the clock shows only in play. "
                "Play a moment, then run this again.";
     const std::string text = Printable(record.clockText, sizeof record.clockText);
@@ -76,25 +67,26 @@ std::string ClockLine(const Frames& frames)
         (record.switched
              ? ", the look " + KeyName({record.switchKey[0], record.switchKey[1]}) + " switched to"
              : "");
-    if (record.clocksPrinted == 0)
-        return "The clock's text reads " + text + look + ", but the clock has not been drawn.";
-    if (frames.printed)
+    if (clock == ClockSeen::kPrintNotSeen)
+        return "The plugin writes the clock's text, " + text + look +
+               ", but the print call no longer reaches it: the game draws its own clock, and the "
+               "plugin no longer sees it.";
+    if (clock == ClockSeen::kDrawing && compact)
+        return "The clock reads " + text + " now" + look + ".";
+    if (clock == ClockSeen::kDrawing)
         return "The clock reads " + text + " now" + look + ", " + LabelsOf(record) + " (drawn " +
-               Ago(frames.drawnAgo) + ").";
-    if (frames.formatted)
-        return "The plugin writes the clock's text, " + text +
-               " now, but has not drawn the clock "
-               "for " +
-               Duration(frames.drawnAgo) + ".";
-    return "The clock was last drawn " + Ago(frames.drawnAgo) + " and read " + text + look + ", " +
+               Ago(drawnAgo) + ").";
+    if (compact)
+        return "The clock read " + text + look + " " + Ago(drawnAgo) +
+               ": the game is paused or in a menu.";
+    return "The clock was last drawn " + Ago(drawnAgo) + " and read " + text + look + ", " +
            LabelsOf(record) + ": the game is paused or in a menu.";
 }
 
 // The last line's end for a copy that is on: what the clock is.
-std::string ClockVerdict(const Frames& frames)
+std::string ClockVerdict(ClockSeen clock, const PluginRecord& record)
 {
-    const PluginRecord& record = frames.record;
-    if (record.clocksPrinted == 0 && record.textsWritten == 0)
+    if (clock == ClockSeen::kNotYet)
         return "; the clock shows once you play";
     const std::string time = record.computerTime ? ", on your computer's time" : "";
     if (record.switched)

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "check/decide/running_findings.h"
 #include "check/find/running_program.h"
 
 // A text from another program's memory, as far as its terminator, with anything unprintable
@@ -16,24 +17,14 @@ std::string Printable(const char* text, size_t size);
 // How long ago, as a player reads it: "just now", "0.2 s ago", "35 s ago", "4 min ago".
 std::string Ago(uint32_t milliseconds);
 
-// What the record of a copy shows of its frames: the second look, and what moved since the
-// first.
-struct Frames {
-    const PluginRecord& record;
-    bool watched;       // the two looks lie a moment apart
-    bool formatted;     // the formatting hook ran meanwhile
-    bool printed;       // the print hook ran meanwhile
-    uint32_t drawnAgo;  // milliseconds since the last print
-};
-
-Frames FramesOf(const RunningProgram& program, const LoadedModule& copy);
-
-// The line on what the game drew last: "The clock reads 2:05 PM now, with the PM label (drawn
-// 0.2 s ago)."
-std::string ClockLine(const Frames& frames);
+// The line on what the game drew last, as `clock` judged it from the record of `copy`: "The
+// clock reads 2:05 PM now, with the PM label (drawn 0.2 s ago)." A `compact` line leaves out the
+// labels and when, to fit a window.
+std::string ClockLine(ClockSeen clock, const RunningProgram& program, const LoadedModule& copy,
+                      bool compact);
 
 // The end of the last line for a copy that is on: ": your clock is 12-hour".
-std::string ClockVerdict(const Frames& frames);
+std::string ClockVerdict(ClockSeen clock, const PluginRecord& record);
 
 // Why a copy that keeps a record stayed off, in its own words.
 std::string StayedOffLine(const PluginRecord& record);

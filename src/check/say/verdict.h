@@ -1,33 +1,28 @@
-// halvdag-check's closing lines and exit status, from what its reports found: the last line is
-// the answer a player who reads nothing else can trust. It names the game in every ending but
-// one, where no game was found, and says so.
+// halvdag-check's closing lines, worded from the ending decided (decide/verdict.h): the last line
+// is the answer a player who reads nothing else can trust. It names the game in every ending but
+// one, where no game was found, and says so; it gives one step, and then what is still wrong in
+// the settings, never qualifying what the clock is.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "check/say/game_report.h"
-#include "check/say/plugin_report.h"
-#include "check/say/running_report.h"
+#include "check/decide/verdict.h"
 
-struct Findings {
-    std::string iniName;  // the settings file's name, as shown
-    bool iniExists;
-    int settingsProblems;  // lines of it, and settings files, that the plugin does not read
-    PluginFinding plugin;
-    std::vector<std::pair<std::string, GameFit>> programs;  // each program's name and fit
-    // Each running game's finding: what a running game shows outranks everything on disk.
-    std::vector<RunningFinding> running;
+// What the closing lines name besides the findings.
+struct Names {
+    std::string ini;  // the settings file's name, as shown
+    bool iniExists = false;
+    bool iniChecked = true;  // false with no game found: the installed plugin may read another
+    std::vector<std::string> programs;     // each program shown, by `fits`' order
+    std::vector<const RunningGame*> runs;  // each run, by `runs`' order
+    int settingsProblems = 0;              // lines of the settings file marked !
 };
 
 struct Verdict {
     std::string settings;  // what the plugin makes of the settings file
     std::string last;      // whether the plugin will work, and if not, what to do
-    int status;            // 0 it will work with what was found, 1 something stops or is ignored
+    int status;            // 0 it will work with what was found, 1 something to mend
 };
 
-// With no game running, the program that decides is the best one found: a game folder may also
-// hold a launcher, an uninstaller or an old copy, and the plugin works when the game itself fits.
-// With several games running, the first that shows a problem decides.
-Verdict Decide(const Findings& findings);
+Verdict SayEnding(const Ending& ending, const Names& names);

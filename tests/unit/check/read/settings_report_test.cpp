@@ -9,6 +9,7 @@
 
 #include "../console_lines.h"
 #include "check/find/paths.h"
+#include "check/read/ini_lines.h"
 #include "check/read/setting_names.h"
 #include "check/say/report_text.h"
 #include "fake_windows.h"
@@ -65,6 +66,29 @@ std::string ReportOn(const std::string& file, int& problems, bool listAll = true
     return out;
 }
 
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+// The text with its lines joined and its spaces single, as it reads however it wrapped.
+std::string Flat(const std::string& text)
+{
+    std::string flat;
+    bool space = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\n') {
+            space = !flat.empty();
+            continue;
+        }
+        if (space)
+            flat += ' ';
+        flat += c;
+        space = false;
+    }
+    return flat;
+}
+
 std::string SettingsReport(const std::vector<Setting>& settings, int& problems, bool listAll = true)
 {
     return ReportOn(FileOf(settings), problems, listAll);
@@ -79,21 +103,23 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
     } const cases[] = {
         {{L"AMPM", L"Size", L"0.75"}, "[AMPM] Size                0.75            0.75\n", nullptr},
         {{L"AMPM", L"Size", L"0,8"}, "0,8             0.1\n", "a comma ends the number: write 0.8"},
-        {{L"AMPM", L"Size", L"0.05"}, "0.1\n", "0.05 is below the range 0.1 to 2: raised to 0.1"},
+        {{L"AMPM", L"Size", L"0.05"},
+         "0.1\n",
+         "0.05 is too small: write a value from 0.1 to 2, such as 0.1"},
         {{L"AMPM", L"Size", L"big"},
          "big             0.5 (default)\n",
-         "not a number: the default 0.5 is used"},
+         "not a number, so the default 0.5 is used: write a number from 0.1 to 2, such as 0.5"},
         {{L"AMPM", L"Size", L"1e39"}, "0.5 (default)\n", "not a usable number"},
         {{L"AMPM", L"Size", L"-inf"}, "0.5 (default)\n", "not a usable number"},
         {{L"AMPM", L"Font", L"2.9"},
          "2.9             2\n",
-         "whole numbers only: the fraction is dropped"},
+         "whole numbers only, so the fraction is dropped: write 2"},
         {{L"AMPM", L"ActiveBrightness", L"300"},
          "255\n",
-         "300 is above the range 0 to 255: lowered to 255"},
+         "300 is too large: write a value from 0 to 255, such as 255"},
         {{L"Clock", L"MoveRight", L"12px"},
          "12px            12\n",
-         "the number ends before \"px\", which is ignored"},
+         "the number ends before \"px\", which is ignored: write 12"},
         {{L"Clock", L"MoveRight", L"-3 ; left a bit"}, "-3\n", nullptr},
         {{L"AMPM", L"Size", L"1.5 # big"},
          "[AMPM] Size                1.5 # big       1.5\n",
@@ -104,7 +130,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          nullptr},
         {{L"AMPM", L"Font", L"'2.9' ; bold"},
          "'2.9' ; bold    2\n",
-         "whole numbers only: the fraction is dropped"},
+         "whole numbers only, so the fraction is dropped: write 2"},
         {{L"AMPM", L"DuplicateSpacingX", L"0.65"}, "0.65 (default)\n", nullptr},
         {{L"AMPM", L"Sise", L"1"},
          "[AMPM] Size                not set         0.5 (default)\n",
@@ -143,16 +169,16 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"Outline", L""}, "(empty)         1 (default)\n", nullptr},
         {{L"Plugin", L"ReloadOnSave", L"2"},
          "[Plugin] ReloadOnSave      2               1\n",
-         "2 is above the range 0 to 1: lowered to 1"},
+         "2 is too large: write a value from 0 to 1, such as 1"},
         {{L"Plugin", L"ReloadOnSave", L"-1"},
          "[Plugin] ReloadOnSave      -1              0\n",
-         "-1 is below the range 0 to 1: raised to 0"},
+         "-1 is too small: write a value from 0 to 1, such as 0"},
         {{L"AMPM", L"ColourMode", L"2"},
          "[AMPM] ColourMode          2               1\n",
-         "2 is above the range 0 to 1: lowered to 1"},
+         "2 is too large: write a value from 0 to 1, such as 1"},
         {{L"AMPM", L"Labels", L"-1"},
          "[AMPM] Labels              -1              0\n",
-         "-1 is below the range 0 to 2: raised to 0"},
+         "-1 is too small: write a value from 0 to 2, such as 0"},
         {{L"Plugin", L"ReloadKey", L"Ctrl+F9"},
          "[Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n",
          nullptr},
@@ -164,7 +190,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"Plugin", L"ReloadKey", L"none"}, "none            None\n", nullptr},
         {{L"Plugin", L"ReloadKey", L"F99"},
          "F99             F9 (default)\n",
-         "not a key the plugin knows: F9 is used"},
+         "not a key the plugin knows, so F9 is used: write F1 to F24, A to Z or 0 to 9"},
         // The clock's format, with what it gives at four times of day, and the label texts.
         {{L"Clock", L"Format", L"h:mm tt"},
          "[Clock] Format             h:mm tt         h:mm tt\n"
@@ -186,15 +212,15 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"Clock", L"Format", L"hh:mm:ss 'o''clock'"},
          "hh:mm:ss 'o'... hh:mm (default)\n"
          "    at 00:05/09:05/12:30/23:59: 12:05, 09:05, 12:30, 11:59\n",
-         "longer than 15 characters: hh:mm is used instead"},
+         "longer than 15 characters, so hh:mm is used: write at most 15"},
         {{L"Clock", L"Format", L"'hh:mm"},
          "'hh:mm          hh:mm (default)\n",
-         "a quote is never closed (write \\' for a quote itself): hh:mm is used\n"
-         "      instead"},
+         "a quote is never closed, so hh:mm is used: close it, or write \\' for a quote "
+         "itself"},
         {{L"Clock", L"Format", L"h\u00B7mm"},
          "hh:mm (default)\n",
-         "the game shows only the letters A to Z, digits, spaces and punctuation:\n"
-         "      hh:mm is used instead"},
+         "the game shows only the letters A to Z, digits, spaces and punctuation, so hh:mm is "
+         "used: write it with those alone"},
         // Formats as other clocks write them: Windows' 24-hour hour, C's strftime codes.
         {{L"Clock", L"Format", L"HH:mm"},
          "HH:mm           HH:mm\n"
@@ -206,10 +232,10 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          nullptr},
         {{L"Clock", L"Format", L"h:mm:ss"},
          "h:mm:ss         hh:mm (default)\n",
-         "the game's clock has no seconds: remove :ss (hh:mm is used until then)"},
+         "the game's clock has no seconds, so hh:mm is used: remove :ss"},
         {{L"Clock", L"Format", L"%I:%M:%S %p"},
          "hh:mm (default)\n",
-         "the game's clock has no seconds: remove :%S (hh:mm is used until then)"},
+         "the game's clock has no seconds, so hh:mm is used: remove :%S"},
         // Letters that show as written though another clock would read them.
         {{L"Clock", L"Format", L"hh:mm AM/PM"},
          "hh:mm AM/PM     hh:mm AM/PM\n"
@@ -239,8 +265,8 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // A label text saved as UTF-8 shows as the player wrote it.
         {{L"AMPM", L"AMText", L"f\u00C3\u00B6rm."},
          "[AMPM] AMText              f\u00F6rm.           AM (default)\n",
-         "the game shows only the letters A to Z, digits, spaces and punctuation:\n"
-         "      AM is used instead"},
+         "the game shows only the letters A to Z, digits, spaces and punctuation, so AM is used: "
+         "write it with those alone"},
         {{L"Plugin", L"SwitchKey", L"Shift+F10"},
          "[Plugin] SwitchKey         Shift+F10       Shift+F10\n",
          nullptr},
@@ -253,11 +279,10 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"Clock", L"Time", L"game"}, "game            Game (default)\n", nullptr},
         {{L"Clock", L"Time", L"Computer"},
          "[Clock] Time               Computer        Game (default)\n",
-         "neither Game nor PC: Game is used instead. Write PC for the time on your\n"
-         "      computer"},
+         "neither Game nor PC, so Game is used: write PC for the time on your computer, or Game"},
         {{L"Clock", L"SwitchTime", L"real"},
          "[Clock] SwitchTime         real            Game (default)\n",
-         "neither Game nor PC: Game is used instead."},
+         "neither Game nor PC, so Game is used: write PC"},
         {{L"Clock", L"Tiem", L"PC"}, "not set", "line 2: [Clock] has no Tiem: did you mean Time?"},
         {{L"AMPM", L"Time", L"PC"},
          "not set",
@@ -265,7 +290,14 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          "    computer's"},
         {{L"AMPM", L"AMText", L"morning!"},
          "morning!        AM (default)\n",
-         "longer than 7 characters: AM is used instead"},
+         "longer than 7 characters, so AM is used: write at most 7"},
+        // A ";" with no space before it is part of the text: with one, a note.
+        {{L"AMPM", L"PMText", L"PM;afternoon"},
+         "PM;afternoon    PM (default)\n",
+         "a ; with no space before it is part of the value, so PM is used: write PM ;afternoon"},
+        {{L"Clock", L"Format", L"h:mm;short"},
+         "h:mm;short      hh:mm (default)\n",
+         "a ; with no space before it is part of the value, so hh:mm is used: write h:mm ;short"},
         {{L"AMPM", L"Format", L"h:mm"},
          "not set",
          "line 2: [AMPM] has no Format; [Clock] Format sets how the clock reads"},
@@ -275,7 +307,8 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // A control character the player cannot see shows in a value and in a name.
         {{L"AMPM", L"AMText", L"a\x01m"},
          "[AMPM] AMText              a^Am            AM (default)\n",
-         "the game shows only the letters A to Z, digits, spaces and punctuation:"},
+         "the game shows only the letters A to Z, digits, spaces and punctuation, so AM is "
+         "used"},
         {{L"AMPM", L"Si\x01ze", L"1"},
          "not set",
          "line 2: [AMPM] has no Si^Aze: did you mean Size?"},
@@ -290,7 +323,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         SCOPED_TRACE(report);
         EXPECT_NE(report.find(c.row), std::string::npos) << c.row;
         if (c.note) {
-            EXPECT_NE(report.find("! " + std::string(c.note)), std::string::npos) << c.note;
+            EXPECT_NE(Flat(report).find("! " + Flat(c.note)), std::string::npos) << c.note;
             EXPECT_EQ(problems, 1) << "one key, one problem, however many notes";
         } else {
             EXPECT_EQ(report.find("!"), std::string::npos);
@@ -389,9 +422,10 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  [Clock] MoveRight          2,5             2\n"
               "    ! a comma ends the number: write 2.5\n"
               "  [AMPM] Font                7               3\n"
-              "    ! 7 is above the range 0 to 3: lowered to 3\n"
+              "    ! 7 is too large: write a value from 0 to 3, such as 3\n"
               "  [AMPM] Size                big             0.5 (default)\n"
-              "    ! not a number: the default 0.5 is used\n"
+              "    ! not a number, so the default 0.5 is used: write a number from 0.1 to 2,\n"
+              "      such as 0.5\n"
               "  [AMPM] Outline             2               2\n"
               "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
               "  The settings not listed are at their defaults.\n");
@@ -410,9 +444,10 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  [Clock] SwitchFormat       not set         HH:mm (default)\n"
               "  [Clock] SwitchTime         not set         Game (default)\n"
               "  [AMPM] Font                7               3\n"
-              "    ! 7 is above the range 0 to 3: lowered to 3\n"
+              "    ! 7 is too large: write a value from 0 to 3, such as 3\n"
               "  [AMPM] Size                big             0.5 (default)\n"
-              "    ! not a number: the default 0.5 is used\n"
+              "    ! not a number, so the default 0.5 is used: write a number from 0.1 to 2,\n"
+              "      such as 0.5\n"
               "  [AMPM] Outline             2               2\n"
               "  [AMPM] ActiveSizeIncrease  not set         5 (default)\n"
               "  [AMPM] MoveRight           not set         7 (default)\n"
@@ -514,6 +549,12 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "    and Font=2 and 2 more are not read: move Font=2 and Outline=3 and 1 more\n"
          "    there; line 2 sets Size there already: keep the value you want on line 2\n"
          "    and delete Size=1.\n"},
+        // The key the first section sets, in another letter case: still the same key, kept once.
+        {"a section written again, the key in another case",
+         "[AMPM]\nsize=0.5\n[Clock]\nMoveRight=1\n[AMPM]\nSize=1\n", 1,
+         "  ! line 5: [AMPM] again: the plugin reads only the [AMPM] of line 1, so Size=1\n"
+         "    is not read. Line 2 sets size there already: keep the value you want on\n"
+         "    line 2 and delete Size=1.\n"},
         // A key that does not belong in the section written again says so on its own.
         {"a section written again, with a key of another section",
          "[Clock]\nMoveRight=1\n[AMPM]\nFont=1\n[Clock]\nSize=1.2\n", 1,
@@ -530,7 +571,8 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "    font style\n"},
         {"a key written twice", "[AMPM]\nSize=0.8\nsize=1.2\n", 1,
          "  [AMPM] Size                0.8             0.8\n"
-         "  ! line 3: size again: the plugin reads only line 2 (Size=0.8): delete one\n"},
+         "  ! line 3: size again: the plugin reads only line 2 (Size=0.8): keep the value\n"
+         "    you want on line 2 and delete line 3\n"},
         {"a colon for =", "[AMPM]\nRowSpacing: 12\n", 1,
          "  ! line 2: \"RowSpacing: 12\" has no =, so it is not read: write RowSpacing=12\n"},
         {"a space for =", "[AMPM]\nrowspacing 12\n", 1,
@@ -597,9 +639,11 @@ TEST(SettingsReport, LinesAsTheProfileReaderEndsAndTrimsThem)
     } const cases[] = {
         {"lines ended by a lone CR", "[AMPM]\rSize=0.8\rsize=1.2\r", 1,
          "  [AMPM] Size                0.8             0.8\n"
-         "  ! line 3: size again: the plugin reads only line 2 (Size=0.8): delete one\n"},
+         "  ! line 3: size again: the plugin reads only line 2 (Size=0.8): keep the value\n"
+         "    you want on line 2 and delete line 3\n"},
         {"CR LF, LF and LF CR mixed", "[AMPM]\r\nSize=0.8\n\rFont=2\rFont=3\r\n", 1,
-         "  ! line 5: Font again: the plugin reads only line 4 (Font=2): delete one\n"},
+         "  ! line 5: Font again: the plugin reads only line 4 (Font=2): keep the value\n"
+         "    you want on line 4 and delete line 5\n"},
         {"a CR at the end of a line without =", "[AMPM]\rRowSpacing 12\r", 1,
          "  ! line 2: \"RowSpacing 12\" has no =, so it is not read: write RowSpacing=12\n"},
         {"form feed and vertical tab around a line, Ctrl+Z at the end",
@@ -612,7 +656,8 @@ TEST(SettingsReport, LinesAsTheProfileReaderEndsAndTrimsThem)
         {"a NUL in a line", std::string("[AMPM]\r\nmy\0notes\r\n", 18), 1,
          "  ! line 2: \"my^@notes\" has no =, so it is not read (start a note with ;)\n"},
         {"a tab in a line", "[AMPM]\r\nsize\t=\t1\r\nSize=2\r\n", 1,
-         "  ! line 3: Size again: the plugin reads only line 2 (size^I=^I1): delete one\n"},
+         "  ! line 3: Size again: the plugin reads only line 2 (size^I=^I1): keep the\n"
+         "    value you want on line 2 and delete line 3\n"},
         {"an escape in a line quoted in full", "[AMPM]\r\nSize=1\r\n[AMPM]\r\nSize=\x1B[2J\r\n", 1,
          "    Size=^[[2J is not read. Line 2 sets Size there already: keep the value you\n"
          "    want on line 2 and delete Size=^[[2J.\n"},
@@ -624,6 +669,79 @@ TEST(SettingsReport, LinesAsTheProfileReaderEndsAndTrimsThem)
         EXPECT_EQ(problems, c.problems) << c.what << "\n" << report;
         for (const char control : report)
             EXPECT_TRUE(control == '\n' || static_cast<unsigned char>(control) >= ' ') << c.what;
+    }
+}
+
+// A line opening with ";" is a note to Windows' profile reader; one opening with "#" is not, but
+// a key whose name starts with "#", which the plugin never asks for. The check tool's reading of
+// the lines and the profile reader the plugin's tests use agree on both, and neither is a
+// problem: the plugin reads nothing from them, as the player meant.
+TEST(SettingsReport, NotesAsWindowsProfileReaderTakesThem)
+{
+    struct Case {
+        const char* line;
+        const wchar_t* key;  // the name the profile reader finds the line under, or null
+        const wchar_t* value;
+    } const cases[] = {
+        {";Size=0.8", nullptr, nullptr},    {"  ;Size=0.8", nullptr, nullptr},
+        {"#Size=0.8", L"#Size", L"0.8"},    {"# Size = 0.8", L"# Size", L"0.8"},
+        {"# the labels", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string file = "[AMPM]\r\n" + std::string(c.line) + "\r\nFont=1\r\n";
+        int problems = -1;
+        const std::string report = ReportOn(file, problems, false);
+        EXPECT_EQ(problems, 0) << report;
+        std::wstring text;
+        for (const char byte : file)
+            text += static_cast<wchar_t>(byte);
+        const std::vector<IniLine> lines = SplitIniLines(text, false);
+        for (const wchar_t* key : {L"Size", L"#Size", L";Size", L"# Size"}) {
+            wchar_t value[64];
+            GetPrivateProfileStringW(L"AMPM", key, L"-", value, 64, kIni.c_str());
+            const IniLine* read = ReadLine(lines, L"AMPM", key);
+            const bool found = c.key != nullptr && std::wstring(key) == c.key;
+            EXPECT_EQ(std::wstring(value), found ? c.value : L"-") << Utf8(key);
+            EXPECT_EQ(read != nullptr, found) << Utf8(key);
+            if (read != nullptr && found) {
+                EXPECT_EQ(read->value, c.value);
+            }
+        }
+    }
+}
+
+// Each note's fix, written as it says, leaves nothing to mend.
+TEST(SettingsReport, EveryValueNoteEndsWithAFixThatWorks)
+{
+    const Setting cases[] = {
+        {L"AMPM", L"Size", L"0,8"},
+        {L"AMPM", L"Size", L"0.05"},
+        {L"AMPM", L"Size", L"big"},
+        {L"AMPM", L"Size", L"1e39"},
+        {L"AMPM", L"OutlineMode", L"7"},
+        {L"AMPM", L"Font", L"2.9"},
+        {L"Clock", L"MoveRight", L"12px"},
+        {L"Clock", L"MoveRight", L"left"},
+        {L"AMPM", L"PMText", L"PM;afternoon"},
+        {L"Clock", L"Format", L"h:mm;short"},
+        {L"Clock", L"Time", L"Computer"},
+    };
+    for (const Setting& setting : cases) {
+        SCOPED_TRACE(Utf8(setting.value));
+        int problems = -1;
+        const std::string report = Flat(SettingsReport({setting}, problems));
+        ASSERT_EQ(problems, 1) << report;
+        // The fix is the note's last words: "write X", "write ..., such as X", "write X for ...".
+        const size_t write = report.rfind(": write ");
+        ASSERT_NE(write, std::string::npos) << report;
+        std::string fix = report.substr(write + 8, report.find(" [", write) - write - 8);
+        const size_t such = fix.find("such as ");
+        fix = such == std::string::npos ? fix : fix.substr(such + 8);
+        fix = fix.substr(0, fix.find(" for "));
+        const std::string fixed =
+            Flat(SettingsReport({{setting.section, setting.key, Wide(fix)}}, problems));
+        EXPECT_EQ(problems, 0) << "after writing " << fix << ": " << fixed;
     }
 }
 

@@ -6,7 +6,13 @@
 
 #include <string>
 
+#include "check/decide/plugin_findings.h"
+#include "check/say/advice.h"
+
 namespace {
+
+// What the closing line once named, for the tests' tables.
+enum class PluginState { kReady, kMissing, kMisnamed, kMisplaced, kDoubtful, kNoGame };
 
 constexpr char kTool[] = "1.3.0";
 const std::wstring kPlugins = L"C:\\Game\\plugins";
@@ -19,7 +25,9 @@ PluginFiles Ready()
     files.installed = true;
     files.dllName = L"halvdag.dll";
     files.dllVersion = kTool;
+    files.ini = kPlugins + L"\\halvdag.ini";
     files.iniName = L"halvdag.ini";
+    files.iniBeside = true;
     return files;
 }
 
@@ -37,24 +45,24 @@ TEST(PluginReport, SaysWhereTheDllIsAndWhatClouds)
         {"another version", [](PluginFiles& f) { f.dllVersion = "1.2.0"; }, PluginState::kDoubtful,
          0,
          "Plugin: C:\\Game\\plugins\\halvdag.dll, version 1.2.0\n"
-         "  ! This copy is 1.2.0, and this tool answers for 1.3.0: use the two from one\n"
-         "    zip.\n"},
+         "  ! This copy is 1.2.0, and this tool answers for 1.3.0: replace\n"
+         "    C:\\Game\\plugins\\halvdag.dll with the halvdag.dll from this tool's own zip.\n"},
         {"no version at all", [](PluginFiles& f) { f.dllVersion.clear(); }, PluginState::kDoubtful,
          0,
          "Plugin: C:\\Game\\plugins\\halvdag.dll\n"
-         "  ! This copy carries no version, and this tool answers for 1.3.0: use the two\n"
-         "    from one zip.\n"},
+         "  ! This copy carries no version, and this tool answers for 1.3.0: replace\n"},
         {"a second copy",
          [](PluginFiles& f) { f.otherCopies = {L"C:\\Game\\scripts\\halvdag.dll"}; },
          PluginState::kDoubtful, 0,
          "Plugin: C:\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
-         "  ! There is another copy of the plugin, C:\\Game\\scripts\\halvdag.dll: keep only\n"
-         "    one copy, beside your halvdag.ini.\n"},
+         "  ! There is a second copy of the plugin besides C:\\Game\\plugins\\halvdag.dll:\n"
+         "    delete C:\\Game\\scripts\\halvdag.dll.\n"},
         {"a second copy under another name beside it",
          [](PluginFiles& f) { f.sameFolder = {L"halvdag (1).dll"}; }, PluginState::kDoubtful, 0,
          "Plugin: C:\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
-         "  ! There is also \"halvdag (1).dll\" here: a loader that loads every DLL in the\n"
-         "    folder loads both. Delete it and keep only one copy.\n"},
+         "  ! There is also \"halvdag (1).dll\" beside halvdag.dll: a loader that loads\n"
+         "    every DLL in the folder loads both. Keep halvdag.dll: delete\n"
+         "    C:\\Game\\plugins\\halvdag (1).dll.\n"},
         {"missing beside the settings",
          [](PluginFiles& f) {
              f.dllName.clear();
@@ -62,7 +70,8 @@ TEST(PluginReport, SaysWhereTheDllIsAndWhatClouds)
          },
          PluginState::kMissing, 0,
          "Plugin: no halvdag.dll in C:\\Game\\plugins\n"
-         "  ! Without it nothing reads halvdag.ini: put halvdag.dll from the zip here.\n"},
+         "  ! Without halvdag.dll nothing reads halvdag.ini: put halvdag.dll from the zip\n"
+         "    beside halvdag.ini, in C:\\Game\\plugins.\n"},
         // A loader that loads every DLL in the folder loads it, and it reads the halvdag.ini
         // beside it: a name to fix, never "cannot run".
         {"saved under a near name", [](PluginFiles& f) { f.dllName = L"halvdag (1).dll"; },
@@ -70,7 +79,8 @@ TEST(PluginReport, SaysWhereTheDllIsAndWhatClouds)
          "Plugin: C:\\Game\\plugins\\halvdag (1).dll, version 1.3.0\n"
          "  ! Its name is not halvdag.dll. A loader that loads every DLL in the folder\n"
          "    loads it, and it reads the halvdag.ini beside it; a loader that looks for\n"
-         "    halvdag.dll does not: rename it to exactly halvdag.dll.\n"},
+         "    halvdag.dll does not: rename C:\\Game\\plugins\\halvdag (1).dll to exactly\n"
+         "    halvdag.dll.\n"},
         {"a near name with text before it",
          [](PluginFiles& f) { f.dllName = L"Copy of halvdag.dll"; }, PluginState::kMisnamed, 0,
          "Plugin: C:\\Game\\plugins\\Copy of halvdag.dll, version 1.3.0\n"
@@ -83,14 +93,19 @@ TEST(PluginReport, SaysWhereTheDllIsAndWhatClouds)
          PluginState::kMisplaced, 0,
          "Plugin: C:\\Game\\halvdag.dll, version 1.3.0\n"
          "  ! Your loader reads C:\\Game\\plugins, where your other plugins are, and not\n"
-         "    the game's own folder: move halvdag.dll and halvdag.ini there.\n"},
+         "    C:\\Game: move halvdag.dll and halvdag.ini from C:\\Game to C:\\Game\\plugins.\n"},
         {"settings where no DLL reads them",
          [](PluginFiles& f) { f.otherInis = {L"C:\\Game\\halvdag.ini"}; }, PluginState::kReady, 1,
          "Plugin: C:\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
-         "  ! C:\\Game\\halvdag.ini is not read: the plugin reads only the halvdag.ini\n"
-         "    beside halvdag.dll.\n"},
+         "  ! C:\\Game\\halvdag.ini is not read: the plugin reads only\n"
+         "    C:\\Game\\plugins\\halvdag.ini. Move the changes you want from it into\n"
+         "    C:\\Game\\plugins\\halvdag.ini, then delete it.\n"},
         {"a settings file given under another name",
-         [](PluginFiles& f) { f.iniName = L"halvdag.ini.txt"; }, PluginState::kReady, 1,
+         [](PluginFiles& f) {
+             f.ini = kPlugins + L"\\halvdag.ini.txt";
+             f.iniName = L"halvdag.ini.txt";
+         },
+         PluginState::kReady, 1,
          "Plugin: C:\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
          "  ! The plugin reads only a file named halvdag.ini, not \"halvdag.ini.txt\":\n"
          "    rename it to exactly that.\n"},
@@ -98,10 +113,15 @@ TEST(PluginReport, SaysWhereTheDllIsAndWhatClouds)
         {"a settings file given in capitals", [](PluginFiles& f) { f.iniName = L"HALVDAG.INI"; },
          PluginState::kReady, 0, "Plugin: C:\\Game\\plugins\\halvdag.dll, version 1.3.0\n"},
         {"a settings file given in a folder without the DLL",
-         [](PluginFiles& f) { f.iniElsewhere = true; }, PluginState::kReady, 1,
+         [](PluginFiles& f) {
+             f.ini = L"C:\\Users\\Player\\halvdag.ini";
+             f.iniElsewhere = true;
+         },
+         PluginState::kReady, 1,
          "Plugin: C:\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
-         "  ! This settings file is not beside the plugin: the plugin reads only the\n"
-         "    halvdag.ini in C:\\Game\\plugins.\n"},
+         "  ! The plugin reads C:\\Game\\plugins\\halvdag.ini, not\n"
+         "    C:\\Users\\Player\\halvdag.ini: make your changes in\n"
+         "    C:\\Game\\plugins\\halvdag.ini.\n"},
         {"a copy outside the game's folders, besides the installed one",
          [](PluginFiles& f) { f.notInstalled = {L"C:\\Users\\Player\\Downloads\\halvdag.dll"}; },
          PluginState::kReady, 0,
@@ -149,12 +169,17 @@ TEST(PluginReport, SaysWhereTheDllIsAndWhatClouds)
         PluginFiles files = Ready();
         c.change(files);
         std::string out;
-        const PluginFinding finding = ReportPlugin(files, kTool, out);
+        const std::vector<Finding> findings = PluginFindings(files, kTool);
+        ReportPlugin(files, findings, out);
         EXPECT_EQ(out.substr(0, c.report.size()), c.report) << c.what << "\n" << out;
-        EXPECT_EQ(static_cast<int>(finding.state), static_cast<int>(c.state)) << c.what;
-        EXPECT_EQ(finding.settingsProblems, c.settingsProblems) << c.what;
-        const bool judged = c.state != PluginState::kReady && c.state != PluginState::kNoGame;
-        EXPECT_EQ(finding.verdict.empty(), !judged) << c.what;
+        int settings = 0, others = 0;
+        for (const Finding& finding : findings) {
+            settings += finding.settings;
+            others += !finding.settings && finding.problem;
+        }
+        EXPECT_EQ(settings, c.settingsProblems) << c.what;
+        EXPECT_EQ(others > 0, c.state != PluginState::kReady && c.state != PluginState::kNoGame)
+            << c.what;
     }
 }
 
@@ -174,34 +199,38 @@ TEST(PluginReport, TheClosingLineNamesTheFirstOfTwoFindings)
              f.otherCopies = {L"C:\\Game\\scripts\\halvdag.dll"};
          },
          2,
-         "halvdag.dll is 1.2.0, and this tool answers for 1.3.0: use the two from one zip, "
-         "then run this again."},
+         "halvdag.dll is 1.2.0, and this tool answers for 1.3.0: replace "
+         "C:\\Game\\plugins\\halvdag.dll with the halvdag.dll from this tool's own zip."},
         {"a near name of another version",
          [](PluginFiles& f) {
              f.dllName = L"halvdag (1).dll";
              f.dllVersion = "1.2.0";
          },
          2,
-         "the plugin is saved as \"halvdag (1).dll\": rename it to exactly halvdag.dll, in "
-         "C:\\Game\\plugins."},
+         "the plugin is saved as \"halvdag (1).dll\": rename C:\\Game\\plugins\\halvdag (1).dll "
+         "to exactly halvdag.dll."},
         {"beside the game under a near name",
          [](PluginFiles& f) {
              f.folder = L"C:\\Game";
              f.dllName = L"halvdag (1).dll";
              f.loaderFolder = kPlugins;
          },
-         2, "your loader reads C:\\Game\\plugins: move halvdag.dll and halvdag.ini there."},
+         2,
+         "your loader reads C:\\Game\\plugins: move halvdag (1).dll and halvdag.ini from C:\\Game "
+         "to C:\\Game\\plugins."},
     };
     for (const Case& c : cases) {
         PluginFiles files = Ready();
         c.change(files);
         std::string out;
-        const PluginFinding finding = ReportPlugin(files, kTool, out);
+        const std::vector<Finding> findings = PluginFindings(files, kTool);
+        ReportPlugin(files, findings, out);
         int marked = 0;
         for (size_t at = out.find("  ! "); at != std::string::npos; at = out.find("  ! ", at + 1))
             ++marked;
         EXPECT_EQ(marked, c.marked) << c.what << "\n" << out;
-        EXPECT_EQ(finding.verdict, c.verdict) << c.what;
+        ASSERT_FALSE(findings.empty()) << c.what;
+        EXPECT_EQ(FindingClause(findings.front()) + ".", c.verdict) << c.what;
     }
 }
 

@@ -20,7 +20,29 @@ RunningGame Judged(const RunningProgram& program, const std::wstring& onDisk)
     game.files.folder = onDisk;
     game.files.installed = !onDisk.empty();
     game.files.dllName = onDisk.empty() ? L"" : L"halvdag.dll";
+    game.files.dllVersion = kTool;
+    game.files.iniName = L"halvdag.ini";
     return game;
+}
+
+// The part on the game and its last line, as decided and said.
+struct Said {
+    Judgement judgement;
+    std::string part;
+    std::string last;
+};
+
+Said Report(const RunningGame& game, bool compact = false)
+{
+    Said said{JudgeRunningGames({game}, kTool)[0], "", ""};
+    ReportRunningGame(game, said.judgement, compact, said.part);
+    const Finding* deciding = nullptr;
+    for (const Finding& finding : said.judgement.findings) {
+        if (finding.problem && !finding.settings && deciding == nullptr)
+            deciding = &finding;
+    }
+    said.last = RunningLastLine(game, said.judgement, deciding);
+    return said;
 }
 
 // A copy too old to keep a record, or whose record cannot be read: where the calls go is all
@@ -42,17 +64,7 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "  It reads: C:\\Games\\Game\\plugins\\halvdag.ini\n"
          "  All four calls (format, scale, colour, print) go into halvdag.dll: the plugin\n"
          "  is on.\n",
-         "The running game, game.exe, has the plugin on"},
-        {"the plugin on under another name",
-         [] {
-             RunningProgram program = PluginOn();
-             program.modules[2].path = kPlugins + L"\\halvdag (1).dll";
-             return program;
-         },
-         kPlugins, RunningState::kOn, false,
-         "  It reads: C:\\Games\\Game\\plugins\\halvdag.ini\n"
-         "  All four calls (format, scale, colour, print) go into halvdag (1).dll: the\n",
-         "The running game, game.exe, has the plugin on"},
+         "The running game, game.exe, has the plugin on."},
         {"the plugin on, of another version",
          [] {
              RunningProgram program = PluginOn();
@@ -60,10 +72,12 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
              return program;
          },
          kPlugins, RunningState::kOn, true,
-         "  ! This halvdag.dll is 1.2.0, and this tool answers for 1.3.0: use the two\n"
-         "    from one zip.\n",
+         "  ! This copy is 1.2.0, and this tool answers for 1.3.0: close the game,\n"
+         "    replace C:\\Games\\Game\\plugins\\halvdag.dll with the halvdag.dll from this\n"
+         "    tool's own zip, and start it again.\n",
          "The running game, game.exe, has the plugin on, but halvdag.dll is 1.2.0, and this "
-         "tool answers for 1.3.0: use the two from one zip."},
+         "tool answers for 1.3.0: close the game, replace C:\\Games\\Game\\plugins\\halvdag.dll "
+         "with the halvdag.dll from this tool's own zip, and start it again."},
         // A loader that loads every DLL in a folder loads both; the second stays off.
         {"two copies loaded",
          [] {
@@ -73,10 +87,12 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          },
          kPlugins, RunningState::kOn, true,
          "  is on.\n"
-         "  ! A second copy of the plugin is loaded too and stays off:\n"
-         "    C:\\Games\\Game\\scripts\\halvdag.dll. Delete it and keep only one.\n",
-         "The running game, game.exe, has the plugin on, but a second copy, in "
-         "C:\\Games\\Game\\scripts, is loaded too: delete it and keep one."},
+         "  ! A second copy of the plugin is loaded too, besides\n"
+         "    C:\\Games\\Game\\plugins\\halvdag.dll: close the game, delete\n"
+         "    C:\\Games\\Game\\scripts\\halvdag.dll, and start it again.\n",
+         "The running game, game.exe, has the plugin on, but there is a second copy of the plugin "
+         "besides C:\\Games\\Game\\plugins\\halvdag.dll: close the game, delete "
+         "C:\\Games\\Game\\scripts\\halvdag.dll, and start it again."},
         {"another mod took a call after the plugin",
          [] {
              RunningProgram program = PluginOn();
@@ -90,10 +106,11 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "  colour call at 0x58EBDD: into halvdag.dll\n"
          "  print  call at 0x58EC21: into printmod.dll, in C:\\Games\\Game\\plugins\n"
          "  ! Another mod, printmod.dll, took the print call after the plugin: if the\n"
-         "    clock is not as your settings say, remove or update printmod.dll.\n",
+         "    clock is not as your settings say, close the game, remove or update\n"
+         "    printmod.dll, and start it again.\n",
          "The running game, game.exe, has the plugin on, but another mod, printmod.dll, took "
-         "the print call after it: if the clock is not as your settings say, remove or update "
-         "printmod.dll."},
+         "the print call after it: if the clock is not as your settings say, close the game, "
+         "remove or update printmod.dll, and start it again."},
         {"another mod put a call back after the plugin",
          [] {
              RunningProgram program = PluginOn();
@@ -105,7 +122,8 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "  ! Another mod put the print call back to the game's own routine after the\n",
          "The running game, game.exe, has the plugin on, but another mod put the print call "
          "back to the game's own routine after it: if the clock is not as your settings say, "
-         "start the game without other mods to find which, then remove or update it."},
+         "start the game without other mods to find the one in the way, then remove or update "
+         "it."},
         // Loaded before the plugin, another mod redirected the print call to itself: the plugin
         // found it changed and stayed off.
         {"another mod took a call before the plugin",
@@ -124,9 +142,11 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "  colour call at 0x58EBDD: to the game's own routine\n"
          "  print  call at 0x58EC21: into printmod.dll, in C:\\Games\\Game\\plugins\n"
          "  ! Another mod, printmod.dll, took the print call before the plugin loaded, so\n"
-         "    the plugin stayed off: remove or update printmod.dll.\n",
+         "    the plugin stayed off: close the game, remove or update printmod.dll, and\n"
+         "    start it again.\n",
          "The running game, game.exe, has the plugin loaded but switched off: another mod, "
-         "printmod.dll, took the print call. Remove or update printmod.dll."},
+         "printmod.dll, took the print call. Close the game, remove or update printmod.dll, and "
+         "start it again."},
         {"another mod's code in no file",
          [] {
              RunningProgram program = Game();
@@ -138,7 +158,7 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "  scale  call at 0x58EB4E: a jump to 0x07000000, in no file the game loaded\n",
          "The running game, game.exe, has the plugin loaded but switched off: another mod took "
          "the scale call, with code in no file the game loaded. Start the game without other "
-         "mods to find which, then remove or update it."},
+         "mods to find the one in the way, then remove or update it."},
         {"the game's own file changed",
          [] {
              RunningProgram program = Game();
@@ -150,7 +170,8 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "  print  call at 0x58EC21: a call to 0x71A800 in the game's own file, not to\n"
          "    0x71A700\n",
          "The running game, game.exe, has the plugin loaded but switched off: the game's own "
-         "file was changed at the print call. Put back the original game file."},
+         "file was changed at the print call. Close the game, put back the original game file, "
+         "and start it again."},
         // One byte changed: a jump where the call was, to the very routine the call went to.
         {"a jump to the game's own routine",
          [] {
@@ -162,7 +183,8 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          kPlugins, RunningState::kStayedOff, true,
          "  print  call at 0x58EC21: a jump to the game's own routine, where the call was\n",
          "The running game, game.exe, has the plugin loaded but switched off: the game's own "
-         "file was changed at the print call. Put back the original game file."},
+         "file was changed at the print call. Close the game, put back the original game file, "
+         "and start it again."},
         {"loaded, the calls the game's own",
          [] {
              RunningProgram program = Game();
@@ -170,9 +192,10 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
              return program;
          },
          kPlugins, RunningState::kStayedOff, true,
-         "  ! The plugin is loaded but stayed off, though all four calls are the game's\n",
+         "  ! Something changed the game's code where the plugin needs it before the\n"
+         "    plugin loaded, and all four calls are the game's own now: start the game\n",
          "The running game, game.exe, has the plugin loaded but switched off: start the game "
-         "without other mods to find the one in its way."},
+         "without other mods to find the one in the way, then remove or update it."},
         // Not loaded: what the loader did load says where the plugin belongs.
         {"not loaded, other plugins in scripts",
          [] {
@@ -186,11 +209,12 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "  halvdag.dll is not loaded. Besides Windows' own files, the game loaded:\n"
          "    C:\\Games\\Game\\scripts: widescreen.asi\n"
          "    C:\\Games\\Game: dinput8.dll\n"
-         "  ! Your other plugins are in C:\\Games\\Game\\scripts: put halvdag.dll and\n"
-         "    halvdag.ini there, then start the game again.\n",
-         "The running game, game.exe, has not loaded the plugin: put halvdag.dll and "
-         "halvdag.ini in C:\\Games\\Game\\scripts, beside your other plugins, and start the "
-         "game again."},
+         "  ! Your other plugins are in C:\\Games\\Game\\scripts: close the game, put\n"
+         "    halvdag.dll and halvdag.ini from the zip in C:\\Games\\Game\\scripts, and\n"
+         "    start it again.\n",
+         "The running game, game.exe, has not loaded the plugin: close the game, put "
+         "halvdag.dll and halvdag.ini from the zip in C:\\Games\\Game\\scripts, and start it "
+         "again."},
         {"not loaded, the plugin in another folder",
          [] {
              RunningProgram program = Game();
@@ -199,11 +223,12 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          },
          kPlugins, RunningState::kNotLoaded, true,
          "  ! halvdag.dll is in C:\\Games\\Game\\plugins, where your loader does not look.\n"
-         "    Your other plugins are in C:\\Games\\Game\\scripts: move halvdag.dll and\n"
-         "    halvdag.ini there, then start the game again.\n",
-         "The running game, game.exe, has not loaded the plugin: move halvdag.dll and "
-         "halvdag.ini to C:\\Games\\Game\\scripts, beside your other plugins, and start the "
-         "game again."},
+         "    Your other plugins are in C:\\Games\\Game\\scripts: close the game, move\n"
+         "    halvdag.dll and halvdag.ini from C:\\Games\\Game\\plugins to\n"
+         "    C:\\Games\\Game\\scripts, and start it again.\n",
+         "The running game, game.exe, has not loaded the plugin: close the game, move "
+         "halvdag.dll and halvdag.ini from C:\\Games\\Game\\plugins to "
+         "C:\\Games\\Game\\scripts, and start it again."},
         {"not loaded, the plugin beside the others",
          [] {
              RunningProgram program = Game();
@@ -212,10 +237,10 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          },
          kScripts, RunningState::kNotLoaded, true,
          "  ! halvdag.dll is in C:\\Games\\Game\\scripts with your other plugins, but the\n"
-         "    game has not loaded it: if you put it there while the game was running,\n"
-         "    start the game again.\n",
-         "The running game, game.exe, has not loaded the plugin: halvdag.dll is in "
-         "C:\\Games\\Game\\scripts, where your other plugins are: start the game again."},
+         "    game has not loaded it: it was put there after the game started. Close the\n"
+         "    game and start it again.\n",
+         "The running game, game.exe, has not loaded the plugin: close the game and start it "
+         "again."},
         {"not loaded, nothing in a plugin folder",
          [] {
              RunningProgram program = Game();
@@ -223,16 +248,18 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
              return program;
          },
          L"", RunningState::kNotLoaded, true,
-         "  ! None of these is in a plugins or scripts folder. Put halvdag.dll and\n"
-         "    halvdag.ini in the folder your plugin loader reads (often plugins or\n"
-         "    scripts, beside game.exe), then start the game again.\n",
-         "The running game, game.exe, has not loaded the plugin: put halvdag.dll and "
-         "halvdag.ini in the folder your plugin loader reads, and start the game again."},
+         "  ! None of these is in a plugins or scripts folder. Close the game, put\n"
+         "    halvdag.dll and halvdag.ini from the zip in the folder your plugin loader\n"
+         "    reads (often plugins or scripts, beside game.exe), and start it again.\n",
+         "The running game, game.exe, has not loaded the plugin: close the game, put "
+         "halvdag.dll and halvdag.ini from the zip in the folder your plugin loader reads "
+         "(often plugins or scripts, beside game.exe), and start it again."},
         {"not loaded, nothing loaded at all", Game, L"", RunningState::kNotLoaded, true,
          "  halvdag.dll is not loaded, nor any other file besides Windows' own.\n"
-         "  ! The game needs a plugin loader to load halvdag.dll: install one, then put\n",
-         "The running game, game.exe, has not loaded the plugin: install a plugin loader, put "
-         "halvdag.dll and halvdag.ini where it loads plugins from, and start the game again."},
+         "  ! The game needs a plugin loader to load halvdag.dll: close the game, install\n",
+         "The running game, game.exe, has not loaded the plugin: close the game, install a "
+         "plugin loader, put halvdag.dll and halvdag.ini in the folder it loads plugins from, "
+         "and start it again."},
         {"not loaded, and a call taken",
          [] {
              RunningProgram program = Game();
@@ -242,10 +269,15 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          },
          L"", RunningState::kNotLoaded, true,
          "  print  call at 0x58EC21: into printmod.asi, in C:\\Games\\Game\\scripts\n"
+         "  ! Your other plugins are in C:\\Games\\Game\\scripts: close the game, put\n"
+         "    halvdag.dll and halvdag.ini from the zip in C:\\Games\\Game\\scripts, and\n"
+         "    start it again.\n"
          "  ! Another mod, printmod.asi, took the print call: even once loaded, the\n"
-         "    plugin would stay off. Remove or update printmod.asi.\n",
-         "The running game, game.exe, has not loaded the plugin, and another mod, "
-         "printmod.asi, took the print call: see the ! above."},
+         "    plugin would stay off. Close the game, remove or update printmod.asi, and\n"
+         "    start it again.\n",
+         "The running game, game.exe, has not loaded the plugin: close the game, put "
+         "halvdag.dll and halvdag.ini from the zip in C:\\Games\\Game\\scripts, and start it "
+         "again."},
         // Found by its path, with other code at the four places.
         {"another build",
          [] {
@@ -260,17 +292,15 @@ TEST(RunningGame, SaysWhatTheGameLoadedAndWhereTheCallsGo)
          "game."},
     };
     for (const Case& c : cases) {
-        std::string out;
-        const RunningFinding finding =
-            ReportRunningGame(Judged(c.program(), c.onDisk), kTool, false, out);
+        const Said said = Report(Judged(c.program(), c.onDisk));
         SCOPED_TRACE(c.what);
-        EXPECT_NE(out.find(c.says), std::string::npos) << out;
-        EXPECT_EQ(static_cast<int>(finding.state), static_cast<int>(c.state));
-        EXPECT_EQ(finding.problem, c.problem);
-        EXPECT_EQ(finding.verdict, c.last);
-        EXPECT_EQ(finding.settings.empty(),
+        EXPECT_NE(said.part.find(c.says), std::string::npos) << said.part;
+        EXPECT_EQ(static_cast<int>(said.judgement.state), static_cast<int>(c.state));
+        EXPECT_EQ(HasProblem(said.judgement.findings), c.problem);
+        EXPECT_EQ(said.last, c.last);
+        EXPECT_EQ(said.judgement.settings.empty(),
                   c.state == RunningState::kNotLoaded || c.state == RunningState::kOtherBuild);
-        ExpectFitsTheConsole(out);
+        ExpectFitsTheConsole(said.part);
     }
 }
 
@@ -326,16 +356,16 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
          "  Loaded: C:\\Games\\Game\\plugins\\halvdag.dll, version 1.3.0\n"
          "  It reads: C:\\Games\\Game\\plugins\\halvdag.ini (last read 3 min ago)\n"
          "  The clock reads 2:05 PM now, with the PM label (drawn 0.2 s ago).\n",
-         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+         "The running game, game.exe, has the plugin on: your clock is 12-hour."},
         // The file asks for a 24-hour clock, and that is what is drawn and said.
         {"24-hour", [] { return Recorded(Drew("14:05", 40, 0, true, kHours24, 0), 30); },
          RunningState::kOn, false,
          "  The clock reads 14:05 now, without labels (drawn 0.2 s ago).\n",
-         "The running game, game.exe, has the plugin on: your clock is 24-hour"},
+         "The running game, game.exe, has the plugin on: your clock is 24-hour."},
         {"both hours",
          [] { return Recorded(Drew("14 (2)", 40, 0, true, kHours12 | kHours24), 30); },
          RunningState::kOn, false, "with the AM and PM labels",
-         "The running game, game.exe, has the plugin on: your clock is \"14 (2)\""},
+         "The running game, game.exe, has the plugin on: your clock is \"14 (2)\"."},
         {"switched",
          [] {
              PluginRecord record = Drew("14:05", 40, 0, true, kHours24, 0);
@@ -347,7 +377,7 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
          "  The clock reads 14:05 now, the look F10 switched to, without labels (drawn\n"
          "  0.2 s ago).\n",
          "The running game, game.exe, has the plugin on: your clock is 24-hour now, the look "
-         "F10 switched to; F10 switches back"},
+         "F10 switched to; F10 switches back."},
         {"the computer's time on the switch key",
          [] {
              PluginRecord record = Drew("11:42 PM", 40, 0, true, kHours12, 0);
@@ -360,41 +390,46 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
          "  The clock reads 11:42 PM now, your computer's time, the look F10 switched to,\n"
          "  without labels (drawn 0.2 s ago).\n",
          "The running game, game.exe, has the plugin on: your clock is 12-hour, on your "
-         "computer's time now, the look F10 switched to; F10 switches back"},
+         "computer's time now, the look F10 switched to; F10 switches back."},
+        // One label, drawn in the morning: the morning's.
+        {"one label, in the morning",
+         [] { return Recorded(Drew("9:05", 40, 0, false, kHours12, 1), 30); }, RunningState::kOn,
+         false, "  The clock reads 9:05 now, with the AM label (drawn 0.2 s ago).\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour."},
         {"paused", [] { return Recorded(Drew("02:05", 40, 0), 0, 35000); }, RunningState::kOn,
          false,
          "  The clock was last drawn 35 s ago and read 02:05, with the AM and PM labels:\n"
          "  the game is paused or in a menu.\n",
-         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+         "The running game, game.exe, has the plugin on: your clock is 12-hour."},
         {"never drawn", [] { return Recorded(Drew("", 0, 0), 0); }, RunningState::kOn, false,
          "  The game has not drawn its clock since it started: the clock shows only in\n"
          "  play. Play a moment, then run this again.\n",
-         "The running game, game.exe, has the plugin on; the clock shows once you play"},
+         "The running game, game.exe, has the plugin on; the clock shows once you play."},
         {"a mod that passes the print call on", [] { return ModTakes(kPrint, true); },
          RunningState::kOn, false,
          "  Another mod, printmod.dll, in C:\\Games\\Game\\plugins, takes the print call and\n"
          "  passes it on to the plugin.\n",
-         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+         "The running game, game.exe, has the plugin on: your clock is 12-hour."},
         {"a mod that keeps the print call", [] { return ModTakes(kPrint, false); },
          RunningState::kOn, true,
-         "  The plugin writes the clock's text, 02:05 now, but has not drawn the clock\n"
-         "  for 0.2 s.\n"
+         "  The plugin writes the clock's text, 02:05, but the print call no longer\n"
+         "  reaches it: the game draws its own clock, and the plugin no longer sees it.\n"
          "  ! Another mod, printmod.dll, in C:\\Games\\Game\\plugins, took the print call\n"
          "    after the plugin and does not pass it on, so it no longer reaches the\n"
-         "    plugin: remove or update printmod.dll.\n",
+         "    plugin: close the game, remove or update printmod.dll, and start it again.\n",
          "The running game, game.exe, has the plugin on, but another mod, printmod.dll, in "
          "C:\\Games\\Game\\plugins, took the print call and does not pass it on to the "
-         "plugin: remove or update printmod.dll."},
+         "plugin: close the game, remove or update printmod.dll, and start it again."},
         {"a mod that keeps the format call", [] { return ModTakes(0, false); }, RunningState::kOn,
          true, "took the format call\n    after the plugin and does not pass it on",
          "The running game, game.exe, has the plugin on, but another mod, printmod.dll, in "
          "C:\\Games\\Game\\plugins, took the format call and does not pass it on to the "
-         "plugin: remove or update printmod.dll."},
+         "plugin: close the game, remove or update printmod.dll, and start it again."},
         // No count to go by for the scale: the plugin still draws, which is what matters.
         {"a mod with the scale call", [] { return ModTakes(1, false); }, RunningState::kOn, false,
          "  Another mod, printmod.dll, in C:\\Games\\Game\\plugins, takes the scale call\n"
          "  after the plugin, and the plugin still draws every frame.\n",
-         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+         "The running game, game.exe, has the plugin on: your clock is 12-hour."},
         {"a mod with the print call, nothing drawn meanwhile",
          [] {
              RunningProgram program = ModTakes(kPrint, true);
@@ -403,7 +438,7 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
          },
          RunningState::kOn, false,
          "whether it passes it on to the plugin shows only while the game",
-         "The running game, game.exe, has the plugin on: your clock is 12-hour"},
+         "The running game, game.exe, has the plugin on: your clock is 12-hour."},
         {"two copies, told apart by their folders",
          [] {
              RunningProgram program = Recorded(Drew("02:05", 40, 0), 30);
@@ -411,10 +446,12 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
              return program;
          },
          RunningState::kOn, true,
-         "  ! A second copy of the plugin is loaded too and stays off:\n"
-         "    C:\\Games\\Game\\scripts\\halvdag.dll. Delete it and keep only one.\n",
-         "The running game, game.exe, has the plugin on: your clock is 12-hour, but a second "
-         "copy, in C:\\Games\\Game\\scripts, is loaded too: delete it and keep one."},
+         "  ! A second copy of the plugin is loaded too, besides\n"
+         "    C:\\Games\\Game\\plugins\\halvdag.dll: close the game, delete\n"
+         "    C:\\Games\\Game\\scripts\\halvdag.dll, and start it again.\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour, but there is a "
+         "second copy of the plugin besides C:\\Games\\Game\\plugins\\halvdag.dll: close the "
+         "game, delete C:\\Games\\Game\\scripts\\halvdag.dll, and start it again."},
         // Loaded after another mod took the print call: the plugin says what it found there.
         {"stayed off",
          [] {
@@ -430,10 +467,11 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
              return program;
          },
          RunningState::kStayedOff, true,
-         "  ! The plugin stayed off when it loaded: the print call at 0x58EC21 held E8 DA\n"
-         "    23 A7 1F, not the call it was made for.\n",
+         "  The plugin stayed off when it loaded: the print call at 0x58EC21 held E8 DA\n"
+         "  23 A7 1F, not the call it was made for.\n",
          "The running game, game.exe, has the plugin loaded but switched off: another mod, "
-         "printmod.dll, took the print call. Remove or update printmod.dll."},
+         "printmod.dll, took the print call. Close the game, remove or update printmod.dll, and "
+         "start it again."},
         {"code it may not change",
          [] {
              RunningProgram program = Game();
@@ -443,22 +481,20 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
              return program;
          },
          RunningState::kStayedOff, true,
-         "  ! The plugin stayed off when it loaded: Windows did not let it change the\n"
-         "    game's code at the four calls.\n",
+         "  The plugin stayed off when it loaded: Windows did not let it change the\n"
+         "  game's code at the four calls.\n",
          "The running game, game.exe, has the plugin loaded but switched off: Windows did not "
          "let it change the game's code. Start the game without other mods and tools to find "
-         "the one that guards it."},
+         "the one that guards its code."},
     };
     for (const Case& c : cases) {
-        std::string out;
-        const RunningFinding finding =
-            ReportRunningGame(Judged(c.program(), kPlugins), kTool, false, out);
+        const Said said = Report(Judged(c.program(), kPlugins));
         SCOPED_TRACE(c.what);
-        EXPECT_NE(out.find(c.says), std::string::npos) << out;
-        EXPECT_EQ(static_cast<int>(finding.state), static_cast<int>(c.state));
-        EXPECT_EQ(finding.problem, c.problem);
-        EXPECT_EQ(finding.verdict, c.last);
-        ExpectFitsTheConsole(out);
+        EXPECT_NE(said.part.find(c.says), std::string::npos) << said.part;
+        EXPECT_EQ(static_cast<int>(said.judgement.state), static_cast<int>(c.state));
+        EXPECT_EQ(HasProblem(said.judgement.findings), c.problem);
+        EXPECT_EQ(said.last, c.last);
+        ExpectFitsTheConsole(said.part);
     }
 }
 

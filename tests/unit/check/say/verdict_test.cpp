@@ -1,6 +1,6 @@
 // halvdag-check's closing lines: the last line says "it will work" only when nothing found
-// stops the plugin, a running game's answer outranks the files', and the exit status agrees with
-// the last line.
+// stops the plugin, a running game's answer outranks the files', it names what is still wrong in
+// the settings without qualifying the clock, and the exit status agrees with it.
 #include "check/say/verdict.h"
 
 #include <gtest/gtest.h>
@@ -9,167 +9,238 @@
 #include <utility>
 #include <vector>
 
+#include "../running_programs.h"
+
 namespace {
 
 using Program = std::pair<std::string, GameFit>;
-constexpr GameFit kWorks = GameFit::kWorks, kMod = GameFit::kChangedByMod,
+constexpr GameFit kWorks = GameFit::kWorks, kPatched = GameFit::kChangedByMod,
                   kBuild = GameFit::kOtherBuild, kNot = GameFit::kNotTheGame;
 
-TEST(Verdict, LastLineAndExitStatusAgree)
+const std::wstring kCopy = L"C:\\Game\\plugins\\halvdag.dll";
+
+Finding NotInstalled()
 {
-    const PluginFinding ready{PluginState::kReady, "", 0};
-    const PluginFinding missing{PluginState::kMissing, "the plugin is not installed: put it in.",
-                                0};
-    const PluginFinding doubtful{PluginState::kDoubtful, "two copies.", 0};
-    const PluginFinding noGame{PluginState::kNoGame, "", 0};
-    const std::string works =
-        "Your game, game.exe, has the four places the plugin needs: it will work.";
-    const std::string noGameFound =
+    return {Problem::kNotInstalled, Step::kPut, L"C:\\Game\\game.exe", L"C:\\Game\\plugins"};
+}
+
+Finding SettingsNotRead()
+{
+    Finding finding{Problem::kSettingsNotRead, Step::kMerge, L"C:\\Game\\scripts\\halvdag.ini",
+                    L"C:\\Game\\plugins\\halvdag.ini"};
+    finding.settings = true;
+    return finding;
+}
+
+Finding LoaderUnseen()
+{
+    Finding finding{Problem::kLoaderUnseen, Step::kRunWithGame, L"C:\\Game\\halvdag.dll",
+                    L"C:\\Game"};
+    finding.problem = false;
+    return finding;
+}
+
+struct Case {
+    const char* what;
+    std::vector<Program> programs;
+    std::vector<Finding> files;
+    int settingsProblems;
+    std::string last;
+    int status;
+};
+
+Verdict Said(const Case& c, bool iniExists = true)
+{
+    EndingFacts facts;
+    Names names;
+    names.ini = "halvdag.ini";
+    names.iniExists = iniExists;
+    names.settingsProblems = facts.settingsProblems = c.settingsProblems;
+    for (const Program& program : c.programs) {
+        facts.fits.push_back(program.second);
+        names.programs.push_back(program.first);
+    }
+    facts.files = c.files;
+    return SayEnding(DecideEnding(facts), names);
+}
+
+TEST(Verdict, OnDiskTheLastLineAndTheExitStatusAgree)
+{
+    const std::string fits = "Your game, game.exe, has the four places the plugin needs";
+    const std::string noGame =
         "No game found here: drop your game's .exe or folder onto halvdag-check.exe, or start the "
         "game and run this again.";
-    const RunningFinding on{RunningState::kOn, false,
-                            "The running game, game.exe, has the plugin on: your clock is 12-hour",
-                            L"C:\\Game\\plugins\\halvdag.ini", "the plugin is on"};
-    const RunningFinding notLoaded{RunningState::kNotLoaded, true,
-                                   "The running game, game.exe, has not loaded the plugin.", L"",
-                                   "the plugin is not loaded"};
-    struct Case {
-        const char* what;
-        int settingsProblems;
-        PluginFinding plugin;
-        std::vector<Program> programs;
-        std::string last;
-        int status;
-        std::vector<RunningFinding> running = {};
-    } const cases[] = {
-        {"all well", 0, ready, {{"game.exe", kWorks}}, works, 0},
+    const Case cases[] = {
+        {"all well", {{"game.exe", kWorks}}, {}, 0, fits + ": it will work.", 0},
+        // What is wrong in the settings follows the verdict on the plugin: the clock is not
+        // what is wrong.
         {"settings lines not read",
-         2,
-         ready,
          {{"game.exe", kWorks}},
-         "Your game, game.exe, has the four places the plugin needs: it will work, except for "
-         "the lines marked !.",
+         {},
+         2,
+         fits + ": it will work. Still to mend: 2 problems in halvdag.ini, marked ! above.",
          1},
+        {"a settings file not read",
+         {{"game.exe", kWorks}},
+         {SettingsNotRead()},
+         0,
+         fits + ": it will work. C:\\Game\\scripts\\halvdag.ini is not read: move the changes you "
+                "want from it into C:\\Game\\plugins\\halvdag.ini, then delete it.",
+         1},
+        {"a settings file not read, and lines",
+         {{"game.exe", kWorks}},
+         {SettingsNotRead()},
+         1,
+         fits + ": it will work. Still to mend: 1 problem in halvdag.ini and 1 more settings file "
+                "not read, marked ! above.",
+         1},
+        // No loader folder: what the tool can know, without an unqualified "it will work".
+        {"beside the game with no plugin folder",
+         {{"game.exe", kWorks}},
+         {LoaderUnseen()},
+         0,
+         fits + ", and it works once a plugin loader loads DLLs from the game's own folder, where "
+                "halvdag.dll is: start the game and run this again while it runs to see whether "
+                "yours does.",
+         0},
         // A game folder may hold a backup of another build beside the game a mod has patched:
         // the patched one is the right build and the player can act on it, so it decides.
         {"a patched game and another build",
+         {{"old.exe", kBuild}, {"game.exe", kPatched}},
+         {},
          0,
-         ready,
-         {{"old.exe", kBuild}, {"game.exe", kMod}},
          "game.exe was changed by another mod where the plugin needs it: the plugin stays "
          "switched off. Remove or update the other mod that changes the clock.",
          1},
         {"another build alone",
-         0,
-         ready,
          {{"game.exe", kBuild}},
-         "game.exe is another build of the game: the plugin stays switched off, and no "
-         "setting changes that. Look for a halvdag made for your build of the game.",
+         {},
+         0,
+         "game.exe is another build of the game: the plugin stays switched off, and no setting "
+         "changes that. Look for a halvdag made for your build of the game.",
          1},
         {"the game beside a patched copy",
+         {{"copy.exe", kPatched}, {"game.exe", kWorks}},
+         {},
          0,
-         ready,
-         {{"copy.exe", kMod}, {"game.exe", kWorks}},
-         works,
+         fits + ": it will work.",
          0},
         {"the game dropped with a launcher",
-         0,
-         ready,
          {{"launcher.exe", kNot}, {"game.exe", kWorks}},
-         works,
+         {},
+         0,
+         fits + ": it will work.",
          0},
         {"not installed",
-         0,
-         missing,
          {{"game.exe", kWorks}},
-         "Your game, game.exe, has the four places the plugin needs, but the plugin is not "
-         "installed: put it in.",
+         {NotInstalled()},
+         0,
+         fits +
+             ", but the plugin is not installed: put halvdag.dll and halvdag.ini from the zip in "
+             "C:\\Game\\plugins.",
          1},
         {"not installed, another build",
-         0,
-         missing,
          {{"game.exe", kBuild}},
-         "game.exe is another build of the game: the plugin stays switched off, and no "
-         "setting changes that. Look for a halvdag made for your build of the game.",
-         1},
-        {"DLL in doubt",
+         {NotInstalled()},
          0,
-         doubtful,
-         {{"game.exe", kWorks}},
-         "Your game, game.exe, has the four places the plugin needs, but two copies.",
+         "game.exe is another build of the game: the plugin stays switched off, and no setting "
+         "changes that. Look for a halvdag made for your build of the game.",
          1},
         // No game found is the same status wherever it happens, and the line never says the
         // plugin will work or cannot run.
-        {"no program", 0, noGame, {}, noGameFound, 0},
+        {"no program", {}, {}, 0, noGame, 0},
         {"only a launcher",
-         0,
-         noGame,
          {{"launcher.exe", kNot}},
+         {},
+         0,
          "launcher.exe is not the game the plugin was made for: drop your game's .exe or folder "
          "onto halvdag-check.exe, or start the game and run this again.",
          0},
         {"only programs that are not the game",
-         0,
-         noGame,
          {{"a.exe", kNot}, {"b.exe", kNot}},
+         {},
+         0,
          "None of these programs is the game the plugin was made for: drop your game's .exe or "
          "folder onto halvdag-check.exe, or start the game and run this again.",
          0},
-        {"no game, settings lines not read", 1, noGame, {}, noGameFound, 1},
-        // What a running game shows outranks what its file on disk suggests.
-        {"running with the plugin on", 0, ready, {}, on.verdict + ".", 0, {on}},
-        {"running with the plugin on, settings lines not read",
-         1,
-         ready,
-         {},
-         on.verdict + ", except for the lines marked !.",
-         1,
-         {on}},
-        {"running, though another build on disk",
-         0,
-         missing,
-         {{"game.exe", kBuild}},
-         on.verdict + ".",
-         0,
-         {on}},
-        {"two running, the second without the plugin",
-         0,
-         ready,
-         {},
-         notLoaded.verdict,
-         1,
-         {on, notLoaded}},
+        {"no game, settings lines not read", {}, {}, 1, noGame, 1},
     };
     for (const Case& c : cases) {
-        const Verdict verdict =
-            Decide({"halvdag.ini", true, c.settingsProblems, c.plugin, c.programs, c.running});
+        const Verdict verdict = Said(c);
         EXPECT_EQ(verdict.last, c.last) << c.what;
         EXPECT_EQ(verdict.status, c.status) << c.what;
     }
 }
 
+// The game running: each run judged, the first with a problem of its own named.
+TEST(Verdict, RunningTheRunWithAProblemDecides)
+{
+    RunningGame on{PluginOn(), {}, "game.exe (process 300)", true};
+    on.program.id = 300;
+    on.program.age = 60;
+    RunningGame without{Game(), {}, "game.exe (process 600)", true};
+    without.program.modules.push_back(Module(kMod, kScripts + L"\\widescreen.asi"));
+    without.program.id = 600;
+    without.program.age = 30;
+    const std::string onLine = "The running game, game.exe (process 300), has the plugin on.";
+    const std::string withoutLine =
+        "The running game, game.exe (process 600), has not loaded the plugin: close the game, "
+        "put halvdag.dll and halvdag.ini from the zip in C:\\Games\\Game\\scripts, and start it "
+        "again.";
+    // Whichever Windows lists first: the exit status and the last line are the same.
+    for (const bool onFirst : {true, false}) {
+        SCOPED_TRACE(onFirst);
+        const std::vector<RunningGame> games =
+            onFirst ? std::vector<RunningGame>{on, without} : std::vector<RunningGame>{without, on};
+        const std::vector<Judgement> judged = JudgeRunningGames(games, kTool);
+        EndingFacts facts;
+        Names names;
+        names.ini = "halvdag.ini";
+        names.iniExists = true;
+        for (size_t i = 0; i < games.size(); ++i) {
+            facts.runs.push_back(&judged[i]);
+            names.runs.push_back(&games[i]);
+        }
+        const Verdict verdict = SayEnding(DecideEnding(facts), names);
+        EXPECT_EQ(verdict.last, withoutLine);
+        EXPECT_EQ(verdict.status, 1);
+    }
+    // Alone, the run with the plugin.
+    const std::vector<Judgement> judged = JudgeRunningGames({on}, kTool);
+    EndingFacts facts;
+    facts.runs = {&judged[0]};
+    Names names;
+    names.ini = "halvdag.ini";
+    names.iniExists = true;
+    names.runs = {&on};
+    EXPECT_EQ(SayEnding(DecideEnding(facts), names).last, onLine);
+    EXPECT_EQ(SayEnding(DecideEnding(facts), names).status, 0);
+}
+
 TEST(Verdict, SettingsLine)
 {
-    const PluginFinding ready{PluginState::kReady, "", 0};
-    struct Case {
+    struct Line {
         bool exists;
         int problems;
         const char* line;
-    } const cases[] = {
+    } const lines[] = {
         {true, 0, "halvdag.ini: every setting is read as written."},
         {true, 1, "halvdag.ini: 1 problem, marked with ! above."},
         {true, 7, "halvdag.ini: 7 problems, marked with ! above."},
         {false, 0, "halvdag.ini: not found, so the plugin uses its defaults."},
         {false, 1, "halvdag.ini: not found, so the plugin uses its defaults (see the ! above)."},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Decide({"halvdag.ini", c.exists, c.problems, ready, {}, {}}).settings, c.line)
-            << c.line;
+    for (const Line& line : lines) {
+        const Case c{"", {{"game.exe", kWorks}}, {}, line.problems, "", 0};
+        EXPECT_EQ(Said(c, line.exists).settings, line.line) << line.line;
+    }
     // No game found: a file missing here says nothing of what the installed plugin reads.
-    const PluginFinding noGame{PluginState::kNoGame, "", 0};
-    EXPECT_EQ(Decide({"halvdag.ini", false, 0, noGame, {}, {}}).settings,
-              "halvdag.ini: none here to check.");
-    EXPECT_EQ(Decide({"halvdag.ini", true, 0, noGame, {}, {}}).settings,
+    Names names;
+    names.ini = "halvdag.ini";
+    names.iniChecked = false;
+    EXPECT_EQ(SayEnding(DecideEnding({}), names).settings, "halvdag.ini: none here to check.");
+    names.iniExists = true;
+    EXPECT_EQ(SayEnding(DecideEnding({}), names).settings,
               "halvdag.ini: every setting is read as written.");
 }
 
