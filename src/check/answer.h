@@ -1,6 +1,7 @@
-// halvdag-check's whole answer to what the player asked: the game it is about, found on disk or
-// running; what find/ found of it and of the plugin, the settings file as read/ reads it, and
-// all of it said (say/) in order, fitted to a console window, with the closing lines last.
+// halvdag-check's whole answer to what the player asked, in one pass: what find/ found of the
+// game, on disk or running, and of the plugin; what it means, decided once as findings
+// (decide/); the settings file as read/ reads it; and all of it said (say/) in order, fitted to
+// a console window, with the closing lines last.
 #pragma once
 
 #include <string>
