@@ -50,6 +50,10 @@ public:
 
     void Take(const SettingsLine& line, bool behindMark)
     {
+        // A line opening with "#" is no note to the profile reader, but a name the plugin never
+        // asks for, or nothing: as the player meant it, a line nobody reads.
+        if (line.text[0] == L'#')
+            return;
         if (line.kind == SettingsLine::kSection) {
             TakeSection(line, behindMark);
         } else if (line.kind == SettingsLine::kNoEquals) {

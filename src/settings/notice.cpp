@@ -1,6 +1,7 @@
 #include "settings/notice.h"
 
 #include "settings/parse_number.h"
+#include "settings/problem_words.h"
 #include "settings/settings.h"
 #include "settings/settings_state.h"
 #include "settings/words.h"
@@ -110,8 +111,8 @@ void AddName(Line& out, const SettingsLine& line)
     out.AddShown(line.text + line.nameStart, (end <= line.kept ? end : line.kept) - line.nameStart);
 }
 
-// "Size 0,8 - " and what the plugin did with the value.
-void AddValueProblem(Line& out, const FileProblem& found, bool withValue)
+// "Size 0,8 - " and what is wrong with the value, then what the plugin used instead.
+void AddValueProblem(Line& out, const FileProblem& found, const Settings& used, bool withValue)
 {
     const bool text = found.textRow >= 0;
     const TextSettingRow* textRow = text ? &kTextSettingRows[found.textRow] : nullptr;
@@ -135,120 +136,95 @@ void AddValueProblem(Line& out, const FileProblem& found, bool withValue)
     }
     out.Add(" - ");
 
-    const auto addUsed = [&]() {
-        if (text)
-            out.AddShown(textRow->defaultText);
-        else if (numberRow->real)
-            out.AddNumber(settings.*numberRow->real);
-        else
-            out.AddNumber(static_cast<float>(settings.*numberRow->whole));
-        out.Add(" used");
-    };
+    // Where what to write, or what the plugin did, says all that is needed: a comma, and a
+    // number out of range.
     switch (found.problem) {
-        case ReadProblem::kNotANumber:
-            out.Add("not a number: ");
-            return addUsed();
-        case ReadProblem::kNotFinite:
-            out.Add("too large: ");
-            return addUsed();
-        case ReadProblem::kComma: {
+        case ReadProblem::kComma:
             out.Add("write ");
-            size_t length = 0;
-            while (shown[length] != L'\0' && !IsProfileSpace(shown[length]))
-                ++length;
-            for (size_t i = 0; i < length; ++i)
+            for (size_t i = 0; shown[i] != L'\0' && !IsProfileSpace(shown[i]); ++i)
                 out.AddShown(shown[i] == L',' ? L"." : shown + i, 1);
             return;
-        }
-        case ReadProblem::kTextAfterNumber: {
-            // The number as written: up to where the plugin stops reading it.
-            char ascii[kValueTextSize];
-            SettingTextAsAscii(shown, ascii);
-            double number = 0;
-            out.Add("read as ");
-            return out.AddShown(shown, static_cast<size_t>(ParseNumber(ascii, number) - ascii));
-        }
         case ReadProblem::kBelowRange:
             out.Add("raised to ");
             return out.AddNumber(numberRow->low);
         case ReadProblem::kAboveRange:
             out.Add("lowered to ");
             return out.AddNumber(numberRow->high);
-        case ReadProblem::kFraction:
-            out.Add("whole numbers: ");
-            return addUsed();
-        case ReadProblem::kTooLong:
-            out.Add("too long: ");
-            return addUsed();
-        case ReadProblem::kNotPrintable:
-            out.Add("not plain text: ");
-            return addUsed();
-        case ReadProblem::kOpenQuote:
-            out.Add("open quote: ");
-            return addUsed();
-        case ReadProblem::kSeconds:
-            out.Add("no seconds: ");
-            return addUsed();
-        case ReadProblem::kNotAKey:
-            out.Add("not a key: ");
-            return addUsed();
-        case ReadProblem::kUnknownWord:
-            out.Add("not Game or PC: ");
-            return addUsed();
-        default:  // kAlsoReloads
-            out.Add("same as ReloadKey: None used");
-            return;
+        default:
+            break;
     }
+    out.Add(ProblemWords(found.problem));
+    out.Add(": ");
+    if (found.problem == ReadProblem::kAlsoReloads)
+        return out.Add("None used");
+    if (text) {
+        out.AddShown(textRow->defaultText);
+    } else if (found.problem == ReadProblem::kTextAfterNumber && numberRow->real) {
+        // The number as written, up to where the plugin stops reading it.
+        char ascii[kValueTextSize];
+        SettingTextAsAscii(shown, ascii);
+        double number = 0;
+        out.AddShown(shown, static_cast<size_t>(ParseNumber(ascii, number) - ascii));
+    } else if (numberRow->real) {
+        out.AddNumber(used.*numberRow->real);
+    } else {
+        out.AddNumber(static_cast<float>(used.*numberRow->whole));
+    }
+    out.Add(" used");
 }
 
 // What is wrong on the line, after "halvdag.ini line N: ".
-void AddProblem(Line& out, const FileProblem& found, bool withValue)
+void AddProblem(Line& out, const FileProblem& found, const Settings& used, bool withValue)
 {
+    const char* words = ProblemWords(found.problem);
     switch (found.problem) {
         case ReadProblem::kKeyAgain:
             AddName(out, found.line);
-            out.Add(" again: line ");
-            out.AddNumber(found.otherLine);
-            return out.Add(" is read");
+            out.Add(words);
+            return out.AddNumber(found.otherLine);
         case ReadProblem::kSectionAgain:
             out.Add("[");
             AddName(out, found.line);
-            out.Add("] again: line ");
-            out.AddNumber(found.otherLine);
-            return out.Add(" is read");
+            out.Add("]");
+            out.Add(words);
+            return out.AddNumber(found.otherLine);
         case ReadProblem::kNoteInSection:
             out.Add("[");
             AddName(out, MeantSection(found.line));
-            return out.Add("] is not read: a second ] after it");
+            out.Add("]");
+            return out.Add(words);
         case ReadProblem::kUnknownKey:
             out.Add("[");
             AddName(out, found.section);
-            out.Add("] has no ");
+            out.Add("]");
+            out.Add(words);
             return AddName(out, found.line);
         case ReadProblem::kUnknownSection:
-            AddName(out, found.line);
-            out.Add(": the plugin has no [");
+            out.Add(words);
+            out.Add("[");
             AddName(out, found.section);
             return out.Add("]");
         case ReadProblem::kBeforeSections:
             AddName(out, found.line);
-            return out.Add(" is before any section");
+            return out.Add(words);
         case ReadProblem::kNoEquals:
             out.Add("\"");
             out.AddShown(found.line.text, found.line.kept);
-            return out.Add("\" has no =");
+            out.Add("\"");
+            return out.Add(words);
         case ReadProblem::kHiddenByMark:
-            out.Add("a UTF-8 mark hides [");
+            out.Add(words);
+            out.Add("[");
             AddName(out, found.line);
             return out.Add("]: save as ANSI");
         default:
-            return AddValueProblem(out, found, withValue);
+            return AddValueProblem(out, found, used, withValue);
     }
 }
 
 }  // namespace
 
-void WriteNoticeText(bool fileFound, const FileProblems& problems,
+void WriteNoticeText(bool fileFound, const FileProblems& problems, const Settings& used,
                      char (&text)[kNoticeMaxLength + 1])
 {
     Line out(text);
@@ -273,7 +249,7 @@ void WriteNoticeText(bool fileFound, const FileProblems& problems,
         out.Add(form < 2 ? "halvdag.ini line " : "line ");
         out.AddNumber(problems.first.line.number);
         out.Add(": ");
-        AddProblem(out, problems.first, form == 0);
+        AddProblem(out, problems.first, used, form == 0);
         if (out.Length() <= room)
             break;
     }
@@ -293,7 +269,15 @@ void ShowNoticeAfterRead(ReadCause cause, bool fileFound, const SettingsReading&
     const FileProblems problems = FindFileProblems(settingsState.path, reading);
     if (cause == ReadCause::kFirst && problems.count == 0)
         return;
-    WriteNoticeText(fileFound, problems, notice.text);
+    WriteNoticeText(fileFound, problems, settings, notice.text);
     notice.shownAt = now;
     notice.duration = cause == ReadCause::kFirst ? kAtStartMs : kAfterReadMs;
+}
+
+void NoticeForFile(const wchar_t* path, bool fileFound, char (&text)[kNoticeMaxLength + 1])
+{
+    Settings read;
+    SettingsReading reading;
+    LoadSettings(path, read, reading);
+    WriteNoticeText(fileFound, FindFileProblems(path, reading), read, text);
 }

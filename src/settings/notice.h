@@ -24,10 +24,15 @@ struct Notice {
 
 extern Notice notice;
 
-// What the notice says of a read: that the file was read, that it was not there, or its first
-// problem, with how many more there are. Only characters the game's font has.
-void WriteNoticeText(bool fileFound, const FileProblems& problems,
+// What the notice says of a read that left `used`: that the file was read, that it was not
+// there, or its first problem, with how many more there are. Only characters the game's font
+// has.
+void WriteNoticeText(bool fileFound, const FileProblems& problems, const Settings& used,
                      char (&text)[kNoticeMaxLength + 1]);
+
+// What a read of the file at `path` shows, as the plugin would read it: for halvdag-check, which
+// says it before the game does.
+void NoticeForFile(const wchar_t* path, bool fileFound, char (&text)[kNoticeMaxLength + 1]);
 
 // After a read: the notice for it, from `now` on, replacing any still showing; none when the
 // file says Notices=0, and at the first read none for a file without a problem.

@@ -20,7 +20,8 @@ enum class ReadProblem : uint8_t {
     kSeconds,
     kNotAKey,
     kUnknownWord,
-    kAlsoReloads,  // a switch key whose press is one of the reload key's
+    kNoteWithoutSpace,  // refused for a ";" with no space before it, which starts no note
+    kAlsoReloads,       // a switch key whose press is one of the reload key's
     // A line the plugin does not read.
     kKeyAgain,        // a key written again where the plugin reads the first
     kUnknownKey,      // a key the plugin does not read in that section

@@ -231,9 +231,30 @@ ReadProblem NumberProblem(const SettingRow& row, const wchar_t* value)
     return ReadProblem::kNone;
 }
 
-namespace {
+bool NoteWithoutSpace(const TextSettingRow& row, const wchar_t* value,
+                      wchar_t (&spaced)[kValueTextSize])
+{
+    size_t semicolon = 0;
+    while (value[semicolon] != L'\0' && value[semicolon] != L';')
+        ++semicolon;
+    if (value[semicolon] == L'\0' || semicolon == 0)
+        return false;
+    // The value with a space before its ";", as far as the reader's 63 characters go.
+    size_t length = 0;
+    for (size_t i = 0; value[i] != L'\0' && length < kValueTextSize - 1; ++i) {
+        if (i == semicolon)
+            spaced[length++] = L' ';
+        if (length < kValueTextSize - 1)
+            spaced[length++] = value[i];
+    }
+    spaced[length] = L'\0';
+    wchar_t read[kValueTextSize];
+    TextValue(row, spaced, read);
+    Settings tried;
+    return row.store(read, tried) == TextProblem::kNone;
+}
 
-ReadProblem FromTextProblem(TextProblem problem)
+ReadProblem TextReadProblem(TextProblem problem)
 {
     switch (problem) {
         case TextProblem::kTooLong:
@@ -253,6 +274,8 @@ ReadProblem FromTextProblem(TextProblem problem)
     }
 }
 
+namespace {
+
 int TextRowOf(const wchar_t* key)
 {
     int row = 0;
@@ -263,31 +286,35 @@ int TextRowOf(const wchar_t* key)
 
 }  // namespace
 
-void LoadSettings(SettingsReading& reading)
+void LoadSettings(const wchar_t* path, Settings& target, SettingsReading& reading)
 {
     // A profile reader may keep a parsed copy of the file and serve it again while the file's
     // last-write time looks unchanged (Wine's does), so a preset copied over the file, which
     // keeps the preset's own time, would never show. Null section, key and value is the
     // documented way to drop that copy: it writes nothing, and the reads below see the file as
     // it is on disk now.
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, settingsState.path);
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, path);
     for (int i = 0; i < kTextSettingCount; ++i) {
         const TextSettingRow& row = kTextSettingRows[i];
-        wchar_t text[kValueTextSize];
-        ReadSettingText(settingsState.path, row.section, row.key, text);
-        reading.text[i] = {FromTextProblem(StoreTextSetting(settings, row, text)), text[0] != 0};
+        wchar_t text[kValueTextSize], value[kValueTextSize], spaced[kValueTextSize];
+        ReadSettingText(path, row.section, row.key, text);
+        ReadProblem problem = TextReadProblem(StoreTextSetting(target, row, text));
+        TextValue(row, text, value);
+        if (problem != ReadProblem::kNone && NoteWithoutSpace(row, value, spaced))
+            problem = ReadProblem::kNoteWithoutSpace;
+        reading.text[i] = {problem, text[0] != 0};
     }
     // A press of the switch key that is also one of the reload key only reloads.
-    if (PressesOverlap(settings.switchKey, settings.reloadKey)) {
-        settings.switchKey = HotKey{};
+    if (PressesOverlap(target.switchKey, target.reloadKey)) {
+        target.switchKey = HotKey{};
         reading.text[TextRowOf(L"SwitchKey")].problem = ReadProblem::kAlsoReloads;
     }
     for (int i = 0; i < kSettingCount; ++i) {
         const SettingRow& row = kSettingRows[i];
         wchar_t text[kValueTextSize], value[kValueTextSize];
-        ReadSettingText(settingsState.path, row.section, row.key, text);
+        ReadSettingText(path, row.section, row.key, text);
         ValueText(text, ValueLength, value);
-        StoreSetting(settings, row, ParseSettingText(value, DefaultValue(row, settings)));
+        StoreSetting(target, row, ParseSettingText(value, DefaultValue(row, target)));
         reading.number[i] = {NumberProblem(row, value), text[0] != 0};
     }
 }
@@ -295,5 +322,5 @@ void LoadSettings(SettingsReading& reading)
 void LoadSettings()
 {
     SettingsReading reading;
-    LoadSettings(reading);
+    LoadSettings(settingsState.path, settings, reading);
 }

@@ -128,14 +128,25 @@ TextProblem StoreTextSetting(Settings& target, const TextSettingRow& row, const 
 // with it, in the order a player would mend them.
 ReadProblem NumberProblem(const SettingRow& row, const wchar_t* value);
 
+// Why a text key's value is not read as written, as a problem of the file's: none for an empty
+// value, which takes the default as a key not written does.
+ReadProblem TextReadProblem(TextProblem problem);
+
+// Whether a text value the row refuses would be taken had its ";" a space before it, which
+// makes the rest a note: "PM;afternoon" is "PM ;afternoon". `spaced` is then that value.
+bool NoteWithoutSpace(const TextSettingRow& row, const wchar_t* value,
+                      wchar_t (&spaced)[kValueTextSize]);
+
 // What one read made of every key, row by row: the text keys', then the number keys'.
 struct SettingsReading {
     KeyReading text[kTextSettingCount];
     KeyReading number[kSettingCount];
 };
 
-// Reads every key again from the settings file, clamping each value to its range: the text keys
-// first, on which some defaults depend. A switch key whose press is also one of the reload key
-// is dropped: the reload key wins. `reading` says what became of each key's value.
-void LoadSettings(SettingsReading& reading);
+// Reads every key of the settings file at `path` into `target`, clamping each value to its
+// range: the text keys first, on which some defaults depend. A switch key whose press is also
+// one of the reload key is dropped: the reload key wins. `reading` says what became of each
+// key's value.
+void LoadSettings(const wchar_t* path, Settings& target, SettingsReading& reading);
+// The plugin's own file into its settings.
 void LoadSettings();

@@ -112,7 +112,7 @@ void RecordRead()
     settingsState.lastLookTick = GetTickCount();
     ++settingsState.reads;
     SettingsReading reading;
-    LoadSettings(reading);
+    LoadSettings(settingsState.path, settings, reading);
     if (settings.switchKey.virtualKey == 0)
         settingsState.switched = false;
     ShowNoticeAfterRead(cause, settingsState.loadedStamp.exists, reading,

@@ -293,7 +293,7 @@ SEVEN_OTHER_MISTAKES = (b"[Clock]\r\n"
         "    ! a comma ends the number: write 2.5\n",
         "  [AMPM] Size                0,8             0.1\n"
         "    ! a comma ends the number: write 0.8\n",
-        "    ! whole numbers only, so the fraction is dropped: write 2\n",
+        "    ! whole numbers, so the fraction is dropped: write 2\n",
         '  ! line 6: "RowSpacing: 12" has no =, so it is not read: write RowSpacing=12\n',
         "  ! line 7: [AMPM] has no OutlinMode: did you mean OutlineMode?\n",
         "  ! line 8: Font again: the plugin reads only line 5 (Font=2.9): keep the value\n"
@@ -677,11 +677,11 @@ def test_started_from_inside_the_zip(check_exe, dll, tmp_path):
                   "[AMPM] PMText              p.m.            p.m.\n"], 0, id="h:mm tt"),
     pytest.param(b"[Clock]\r\nFormat=hh:mm 'o''clock'\r\n",
                  ["[Clock] Format             hh:mm 'o''cl... hh:mm (default)\n",
-                  "! longer than 15 characters, so hh:mm is used: write at most 15\n"], 1,
+                  "! too long, more than 15 characters, so hh:mm is used: write at most 15\n"], 1,
                  id="too long"),
     pytest.param(b"[Clock]\r\nFormat='hh:mm\r\n",
                  ["[Clock] Format             'hh:mm          hh:mm (default)\n",
-                  "! a quote is never closed, so hh:mm is used: close it, or write \\' for a\n"],
+                  "! a quote not closed, so hh:mm is used: close it, or write \\' for a quote\n"],
                  1, id="unterminated quote"),
     pytest.param(b"[Clock]\r\nTime=pc ; the real time\r\nFormat=h:mm tt\r\n",
                  ["[Clock] Time               pc              PC\n",
@@ -690,8 +690,8 @@ def test_started_from_inside_the_zip(check_exe, dll, tmp_path):
                   "      12:30 PM, 11:59 PM\n"], 0, id="on the computer's clock"),
     pytest.param(b"[Clock]\r\nTime=Computer\r\n",
                  ["[Clock] Time               Computer        Game (default)\n",
-                  "! neither Game nor PC, so Game is used: write PC for the time on your\n"],
-                 1, id="Time neither Game nor PC"),
+                  "! not Game or PC, so Game is used: write PC for the time on your computer,\n"],
+                 1, id="Time not Game or PC"),
 ])
 def test_the_clock_format_and_what_it_shows(check_exe, dll, tmp_path, settings, says, status):
     code, output, _ = run_check(check_exe, tmp_path, {**plugin_in("scripts", dll, settings),

@@ -186,7 +186,7 @@ def test_number_forms_read_the_same_in_every_locale(dll_path, folder, decimal_po
     game.windows.set_decimal_point(decimal_point)
     assert game.frame(10, 0) == \
         frame_calls(NUMBER_FORMS_LAYOUT, 10, 0, (1.0, 1.0), (255,) * 4, (600.0, 40.0),
-                    "halvdag.ini line 4: Size inf - too large: 0.5 used (+7 more)")
+                    "line 4: Size - not a usable number: 0.5 used (+7 more)")
     write_ini(folder, "[AMPM]\nSize=0.75\n[Clock]\nMoveRight=2.5\n")
     game.frame(10, 0, keys=(F9,))
     assert game.frame(10, 0) == frame_calls(Layout(size=0.75, clock_move_right=2.5), 10, 0,
@@ -211,7 +211,7 @@ PLAYERS_CLOCKS = [
     # Not usable: the defaults stand.
     pytest.param("[Clock]\nFormat='hh:mm\n[AMPM]\nAMText=morning!\n", Layout(),
                  [(9, 5)], (255,) * 4,
-                 "halvdag.ini line 2: Format - open quote: hh:mm used (+1 more)",
+                 "line 2: Format - a quote not closed: hh:mm used (+1 more)",
                  id="unterminated quote, text too long"),
     # Formats as players bring them from other clocks, at four times of day.
     *(pytest.param(ini, layout, [(0, 5), (9, 5), (12, 30), (23, 59)], (255,) * 4, notice, id=name)
@@ -407,25 +407,25 @@ NOTICE_FOR_EACH_PROBLEM = [
     ("[Clock]\nMoveRight=2,5\n", Layout(clock_move_right=2.0),
      "halvdag.ini line 2: MoveRight 2,5 - write 2.5"),
     ("[AMPM]\nSize=big\n", Layout(), "halvdag.ini line 2: Size big - not a number: 0.5 used"),
-    ("[AMPM]\nSize=-1e40\n", Layout(), "halvdag.ini line 2: Size -1e40 - too large: 0.5 used"),
+    ("[AMPM]\nSize=-1e40\n", Layout(), "halvdag.ini line 2: Size -1e40 - not a usable number: 0.5 used"),
     ("[AMPM]\nSize=2 ; big\nFont=1.5pt\n", Layout(size=2.0, font=1),
-     "halvdag.ini line 3: Font 1.5pt - read as 1.5"),
+     "halvdag.ini line 3: Font 1.5pt - the number ends early: 1 used"),
     ("[AMPM]\nSize=0.01\n", Layout(size=0.1), "halvdag.ini line 2: Size 0.01 - raised to 0.1"),
     ("[AMPM]\nOutlineMode=7\n", Layout(outline_mode=2),
      "halvdag.ini line 2: OutlineMode 7 - lowered to 2"),
     ("[AMPM]\nFont=2.9\n", Layout(font=2), "halvdag.ini line 2: Font 2.9 - whole numbers: 2 used"),
     ("[Clock]\nFormat=h:mm:ss\n", Layout(), "halvdag.ini line 2: Format h:mm:ss - no seconds: hh:mm used"),
-    ("[Clock]\nFormat=hh:mm 'h\n", Layout(), "halvdag.ini line 2: Format hh:mm 'h - open quote: hh:mm used"),
+    ("[Clock]\nFormat=hh:mm 'h\n", Layout(), "halvdag.ini line 2: Format - a quote not closed: hh:mm used"),
     ("[AMPM]\nAMText=morning!\n", Layout(), "halvdag.ini line 2: AMText morning! - too long: AM used"),
     ("[AMPM]\nAMText=\u00e0m\n", Layout(), "halvdag.ini line 2: AMText ?m - not plain text: AM used"),
     ("[Plugin]\nReloadKey=F25\n", Layout(), "halvdag.ini line 2: ReloadKey F25 - not a key: F9 used"),
     ("[Clock]\nTime=Computer\n", Layout(), "halvdag.ini line 2: Time Computer - not Game or PC: Game used"),
     ("[Plugin]\nSwitchKey=F9\n", Layout(), "halvdag.ini line 2: SwitchKey F9 - same as ReloadKey: None used"),
-    ("[AMPM]\nFont=1\nFont=3\n", Layout(font=1), "halvdag.ini line 3: Font again: line 2 is read"),
+    ("[AMPM]\nFont=1\nFont=3\n", Layout(font=1), "halvdag.ini line 3: Font again: the plugin reads only line 2"),
     ("[AMPM]\nColor=1\n", Layout(), "halvdag.ini line 2: [AMPM] has no Color"),
-    ("[Labels]\nSize=1\n", Layout(), "halvdag.ini line 2: Size: the plugin has no [Labels]"),
-    ("[AMPM]\nFont=1\n[AMPM]\nSize=1\n", Layout(font=1), "halvdag.ini line 3: [AMPM] again: line 1 is read"),
-    ("Font=1\n", Layout(), "halvdag.ini line 1: Font is before any section"),
+    ("[Labels]\nSize=1\n", Layout(), "halvdag.ini line 2: the plugin has no section [Labels]"),
+    ("[AMPM]\nFont=1\n[AMPM]\nSize=1\n", Layout(font=1), "halvdag.ini line 3: [AMPM] again: the plugin reads only line 1"),
+    ("Font=1\n", Layout(), "halvdag.ini line 1: Font comes before the first section"),
     ("[AMPM]\nFont: 1\n", Layout(), "halvdag.ini line 2: \"Font: 1\" has no ="),
     # Several: the first in the file's order, and how many more.
     ("[AMPM]\nColor=1\nSize=big\n[Clock]\nMoveRight=2,5\n", Layout(clock_move_right=2.0),
@@ -501,7 +501,7 @@ def test_value_with_characters_beyond_the_basic_plane(dll_path, folder):
     game = start(dll_path, folder)
     assert game.frame(8, 0) == frame_calls(Layout(size=1.5), 8, 0, (1.0, 1.0), (255,) * 4,
                                            (600.0, 40.0),
-                                           "halvdag.ini line 2: Size 1.5?????.. - read as 1.5")
+                                           "halvdag.ini line 2: Size - the number ends early: 1.5 used")
 
 
 def test_hooks_outlive_every_unload_and_detach(dll_path, folder):

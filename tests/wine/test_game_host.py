@@ -87,7 +87,7 @@ def test_clock_at_every_stack_alignment(host, plugins, hours, minutes, scale):
 @pytest.mark.parametrize("ini, layout, notice", [
     pytest.param(EVERY_KEY, EVERY_KEY_LAYOUT, EVERY_KEY_NOTICE, id="every key"),
     pytest.param(NUMBER_FORMS, NUMBER_FORMS_LAYOUT,
-                 "halvdag.ini line 4: Size inf - too large: 0.5 used (+6 more)", id="number forms"),
+                 "line 4: Size - not a usable number: 0.5 used (+6 more)", id="number forms"),
     pytest.param(shipped_ini(), Layout(), None, id="shipped"),
     pytest.param(b"\xef\xbb\xbf" + shipped_ini().replace(b"MoveRight=0", b"MoveRight=-6", 1),
                  Layout(clock_move_right=-6.0), None, id="shipped with a byte order mark"),

@@ -15,6 +15,7 @@
 #include "check/read/setting_names.h"
 #include "check/say/report_text.h"
 #include "settings/parse_number.h"
+#include "settings/problem_words.h"
 #include "settings/settings.h"
 #include "settings/time_source.h"
 
@@ -65,50 +66,46 @@ std::string RangeText(const SettingRow& row)
 }
 
 // Notes on a number key: empty when the plugin reads the text just as it reads to a person. Each
-// ends with what to write, or what the plugin does instead.
+// opens with what is wrong, in the words the notice in the game says it, and ends with what to
+// write, or what the plugin does instead.
 std::vector<std::string> NumberNotes(const SettingRow& row, const std::wstring& text,
                                      float defaultValue)
 {
-    std::vector<std::string> notes;
+    const ReadProblem problem = NumberProblem(row, text.c_str());
+    const std::string words = ProblemWords(problem);
     const std::string defaultText = Number(defaultValue);
     const std::string write = ": write a number" + RangeText(row) + ", such as " + defaultText;
+    if (problem == ReadProblem::kNotANumber)
+        return {words + ", so the default " + defaultText + " is used" + write};
+    if (problem == ReadProblem::kNotFinite)
+        return {words + " (infinite, or too large), so the default " + defaultText + " is used" +
+                write};
+    if (problem == ReadProblem::kComma) {
+        // One mistake, one note: what the number becomes shows in the table.
+        std::wstring fixed = Trim(text);
+        fixed[fixed.find(L',')] = L'.';
+        return {words + ": write " + Utf8(fixed)};
+    }
+
+    std::vector<std::string> notes;
     char ascii[kValueTextSize];
     SettingTextAsAscii(text.c_str(), ascii);
     double number = 0;
-    const char* end = ParseNumber(ascii, number);
-    if (end == ascii) {
-        notes.push_back("not a number, so the default " + defaultText + " is used" + write);
-        return notes;
-    }
-    if (!isfinite(static_cast<float>(number))) {
-        notes.push_back("not a usable number (infinite, or too large), so the default " +
-                        defaultText + " is used" + write);
-        return notes;
-    }
-    const size_t used = static_cast<size_t>(end - ascii);
-    const std::wstring rest = Trim(text.substr(used));
+    const size_t used = static_cast<size_t>(ParseNumber(ascii, number) - ascii);
     const std::wstring written = Trim(text.substr(0, used));
-    if (!rest.empty() && rest[0] != L';' && rest[0] != L'#') {
-        if (text[used] == L',' && used + 1 < text.size() && iswdigit(text[used + 1])) {
-            std::wstring fixed = Trim(text);
-            fixed[fixed.find(L',')] = L'.';
-            // One mistake, one note: what the number becomes shows in the table.
-            notes.push_back("a comma ends the number: write " + Utf8(fixed));
-            return notes;
-        } else {
-            notes.push_back("the number ends before \"" + Utf8(rest) +
-                            "\", which is ignored: write " + Utf8(written));
-        }
-    }
-
+    if (problem == ReadProblem::kTextAfterNumber)
+        notes.push_back(words + ", before \"" + Utf8(Trim(text.substr(used))) +
+                        "\", which is ignored: write " + Utf8(written));
+    // The number itself, whatever follows it, may be out of range too.
+    const ReadProblem range = NumberProblem(row, written.c_str());
     const float value = static_cast<float>(number);
     const std::string within = ": write a value" + RangeText(row) + ", such as ";
-    if (value < row.low)
-        notes.push_back(Number(value) + " is too small" + within + Number(row.low));
-    else if (value > row.high)
-        notes.push_back(Number(value) + " is too large" + within + Number(row.high));
-    else if (row.whole && value != truncf(value))
-        notes.push_back("whole numbers only, so the fraction is dropped: write " +
+    if (range == ReadProblem::kBelowRange)
+        notes.push_back(Number(value) + " is " + ProblemWords(range) + within + Number(row.low));
+    else if (range == ReadProblem::kAboveRange)
+        notes.push_back(Number(value) + " is " + ProblemWords(range) + within + Number(row.high));
+    else if (range == ReadProblem::kFraction)
+        notes.push_back(std::string(ProblemWords(range)) + ", so the fraction is dropped: write " +
                         Number(truncf(value)));
     return notes;
 }
@@ -189,53 +186,38 @@ std::string UsedText(const TextSettingRow& row, const Settings& used, const wcha
     return Utf8(usable ? text : row.defaultText);
 }
 
-// A value whose ";" has no space before it, and so starts no note: with the space, when the text
-// before it would be a value the row takes. Empty otherwise.
-std::wstring WithNoteSpaced(const TextSettingRow& row, const wchar_t* value)
-{
-    const std::wstring text = value;
-    const size_t semicolon = text.find(L';');
-    if (semicolon == std::wstring::npos || semicolon == 0 ||
-        Trim(text.substr(0, semicolon)).size() > row.maxLength)
-        return L"";
-    Settings tried;
-    const std::wstring spaced = text.substr(0, semicolon) + L" " + text.substr(semicolon);
-    wchar_t read[kValueTextSize] = {};
-    TextValue(row, spaced.substr(0, kValueTextSize - 1).c_str(), read);
-    return StoreTextSetting(tried, row, read) == TextProblem::kNone ? spaced : L"";
-}
-
-// Why a text is not used, and what is used instead. Each note ends with what to write.
+// Why a text is not used, and what is used instead: opening with what is wrong, in the words the
+// notice in the game says it, and ending with what to write.
 std::string TextNote(const TextSettingRow& row, TextProblem problem, const wchar_t* value)
 {
     const std::string defaultText = Utf8(row.defaultText);
     const std::string instead = ", so " + defaultText + " is used";
     // A note meant, but with no space before its ";": the note is what spoils the value.
-    const std::wstring spaced = WithNoteSpaced(row, value);
-    if (problem != TextProblem::kNone && !spaced.empty())
-        return "a ; with no space before it is part of the value" + instead + ": write " +
+    wchar_t spaced[kValueTextSize];
+    if (problem != TextProblem::kNone && NoteWithoutSpace(row, value, spaced))
+        return std::string(ProblemWords(ReadProblem::kNoteWithoutSpace)) +
+               ": the ; and what follows are part of the value" + instead + ": write " +
                Utf8(spaced);
+    const std::string words = ProblemWords(TextReadProblem(problem));
     switch (problem) {
         case TextProblem::kTooLong:
-            return "longer than " + std::to_string(row.maxLength) + " characters" + instead +
-                   ": write at most " + std::to_string(row.maxLength);
+            return words + ", more than " + std::to_string(row.maxLength) + " characters" +
+                   instead + ": write at most " + std::to_string(row.maxLength);
         case TextProblem::kNotPrintable:
-            return "the game shows only the letters A to Z, digits, spaces and punctuation" +
+            return words +
+                   ": the game shows only the letters A to Z, digits, spaces and "
+                   "punctuation" +
                    instead + ": write it with those alone";
         case TextProblem::kOpenQuote:
-            return "a quote is never closed" + instead +
-                   ": close it, or write \\' for a quote itself";
+            return words + instead + ": close it, or write \\' for a quote itself";
         case TextProblem::kSeconds:
-            return "the game's clock has no seconds" + instead + ": remove " +
-                   SecondsToRemove(value);
+            return words + " in the game's clock" + instead + ": remove " + SecondsToRemove(value);
         case TextProblem::kNotAKey:
-            return "not a key the plugin knows" + instead +
+            return words + " the plugin knows" + instead +
                    ": write F1 to F24, A to Z or 0 to 9, after Ctrl+, Shift+ or Alt+ if you like "
                    "(Ctrl+F9), or None for no key";
         case TextProblem::kUnknownWord:
-            return "neither " + Utf8(kTimeSourceWords[0].word) + " nor " +
-                   Utf8(kTimeSourceWords[1].word) + instead + ": write " +
-                   Utf8(NameTimeSource(TimeSource::kComputer)) +
+            return words + instead + ": write " + Utf8(NameTimeSource(TimeSource::kComputer)) +
                    " for the time on your computer, or " + Utf8(kTimeSourceWords[0].word);
         default:
             return "";
@@ -329,9 +311,9 @@ void AddNotesAcrossKeys(std::vector<KeyLine>& table, const std::vector<IniLine>&
     KeyLine* switchKey = Find(table, "[Plugin] SwitchKey");
     if (PressesOverlap(used.switchKey, used.reloadKey)) {
         switchKey->used = "None";  // as the plugin drops it
-        switchKey->notes.push_back("a press of it is also one of ReloadKey (" +
+        switchKey->notes.push_back(std::string(ProblemWords(ReadProblem::kAlsoReloads)) + " (" +
                                    KeyName(used.reloadKey) +
-                                   "), which wins: it only reloads. Pick another key");
+                                   "), which wins: a press of it only reloads. Pick another key");
     }
 
     KeyLine* switchFormat = Find(table, "[Clock] SwitchFormat");

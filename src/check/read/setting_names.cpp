@@ -8,6 +8,7 @@
 
 #include "check/find/paths.h"
 #include "check/say/report_text.h"
+#include "settings/problem_words.h"
 #include "settings/settings.h"
 
 namespace {
@@ -126,8 +127,10 @@ std::string WhyUnread(const std::wstring& section, const std::wstring& key)
 {
     const std::string name = Shorten(Utf8(key), 30);
     const bool known = SectionIndex(section) < std::size(kSections);
-    std::string why = known ? "[" + Utf8(section) + "] has no " + name
-                            : "the plugin has no section [" + Shorten(Utf8(section), 20) + "]";
+    std::string why =
+        known
+            ? "[" + Utf8(section) + "]" + ProblemWords(ReadProblem::kUnknownKey) + name
+            : ProblemWords(ReadProblem::kUnknownSection) + ("[" + Shorten(Utf8(section), 20) + "]");
     std::string elsewhere;
     for (const wchar_t* other : kSections) {
         const Purpose* row = FindPurpose(other, key);

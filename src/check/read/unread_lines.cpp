@@ -5,6 +5,7 @@
 #include "check/find/paths.h"
 #include "check/read/setting_names.h"
 #include "check/say/report_text.h"
+#include "settings/problem_words.h"
 
 namespace {
 
@@ -157,17 +158,18 @@ bool HasKeys(const std::vector<IniLine>& lines, size_t header)
 std::string WithoutEquals(const std::vector<IniLine>& lines, const IniLine& line)
 {
     const std::wstring& text = line.text;
-    const std::string head = LineNumber(line) + "\"" + Shown(text) + "\" ";
+    const std::string head = LineNumber(line) + "\"" + Shown(text) + "\"";
+    const std::string noEquals = ProblemWords(ReadProblem::kNoEquals);
     if (text[0] == L'[')
-        return head + "is not a section: write [" + Shown(Trim(text.substr(1))) + "]";
+        return head + " is not a section: write [" + Shown(Trim(text.substr(1))) + "]";
     const size_t end = text.find_first_of(L": \t");
     const std::wstring word = text.substr(0, end);
     const size_t value = end == std::wstring::npos ? end : text.find_first_not_of(L": \t", end);
     const std::wstring rest = value == std::wstring::npos ? L"" : text.substr(value);
     if (!SectionsOf(word).empty())
-        return head + "has no =, so it is not read: write " + Shown(word) + "=" + Shown(rest) +
+        return head + noEquals + ", so it is not read: write " + Shown(word) + "=" + Shown(rest) +
                WhereToWrite(lines, line, word);
-    return head + "has no =, so it is not read (start a note with ;)";
+    return head + noEquals + ", so it is not read (start a note with ;)";
 }
 
 }  // namespace
@@ -203,7 +205,7 @@ std::vector<std::string> UnreadLines(const std::vector<IniLine>& lines)
         } else if (header == nullptr) {
             const std::string where = SectionsOf(line.name);
             unread.push_back(LineNumber(line) + Shown(line.text) +
-                             " comes before the first section, so it is not read" +
+                             ProblemWords(ReadProblem::kBeforeSections) + ", so it is not read" +
                              (where.empty() ? "" : ": it goes under " + where));
         } else if (header->kind == IniLine::kHiddenSection || misread) {
             continue;  // the byte order mark's note, or the section line's, says why
@@ -214,7 +216,7 @@ std::vector<std::string> UnreadLines(const std::vector<IniLine>& lines)
         } else if (line.first != i) {
             const std::string first = std::to_string(lines[line.first].number);
             unread.push_back(LineNumber(line) + Shown(line.name) +
-                             " again: the plugin reads only line " + first + " (" +
+                             ProblemWords(ReadProblem::kKeyAgain) + first + " (" +
                              Shown(lines[line.first].text) + "): keep the value you want on line " +
                              first + " and delete line " + std::to_string(line.number));
         }

@@ -117,8 +117,8 @@ TEST_F(NoticeInGame, AfterEachReadThePlayerCausesForFourSeconds)
     // A read while a notice shows replaces it, and lasts its own four seconds.
     EXPECT_EQ(Frame(3000), "halvdag.ini line 2: MoveRight 2,5 - write 2.5 (+1 more)");
     Save("[AMPM]\nSize=1\nSize=2\n");
-    EXPECT_EQ(PressF9(), "halvdag.ini line 3: Size again: line 2 is read");
-    EXPECT_EQ(Frame(3900), "halvdag.ini line 3: Size again: line 2 is read");
+    EXPECT_EQ(PressF9(), "halvdag.ini line 3: Size again: the plugin reads only line 2");
+    EXPECT_EQ(Frame(3900), "halvdag.ini line 3: Size again: the plugin reads only line 2");
     EXPECT_EQ(Frame(100), "");
 
     // The file gone: the key says so.

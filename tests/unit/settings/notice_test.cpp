@@ -37,9 +37,9 @@ std::string NoticeFor(const std::string& file, bool underWine = false)
     wcscpy(settingsState.path, kIni.c_str());
     fake::SetProfileText(kIni, file, underWine);
     SettingsReading reading;
-    LoadSettings(reading);
+    LoadSettings(settingsState.path, settings, reading);
     char text[kNoticeMaxLength + 1];
-    WriteNoticeText(true, FindFileProblems(kIni.c_str(), reading), text);
+    WriteNoticeText(true, FindFileProblems(kIni.c_str(), reading), settings, text);
     return text;
 }
 
@@ -58,8 +58,8 @@ TEST(Notice, SaysTheFirstProblemWithItsLineAndWhatThePluginDid)
         // Each value the plugin reads but cannot use as written.
         {"[Clock]\nMoveRight=2,5\n", "halvdag.ini line 2: MoveRight 2,5 - write 2.5"},
         {"[AMPM]\nSize=big\n", "halvdag.ini line 2: Size big - not a number: 0.5 used"},
-        {"[AMPM]\nSize=1e39\n", "halvdag.ini line 2: Size 1e39 - too large: 0.5 used"},
-        {"[AMPM]\nSize=1.5x\n", "halvdag.ini line 2: Size 1.5x - read as 1.5"},
+        {"[AMPM]\nSize=1e39\n", "halvdag.ini line 2: Size 1e39 - not a usable number: 0.5 used"},
+        {"[AMPM]\nSize=1.5x\n", "halvdag.ini line 2: Size 1.5x - the number ends early: 1.5 used"},
         {"[AMPM]\nSize=0.05\n", "halvdag.ini line 2: Size 0.05 - raised to 0.1"},
         {"[AMPM]\nActiveBrightness=300\n",
          "halvdag.ini line 2: ActiveBrightness 300 - lowered to 255"},
@@ -69,30 +69,37 @@ TEST(Notice, SaysTheFirstProblemWithItsLineAndWhatThePluginDid)
         {"[Clock]\nFormat=hh:mm:ss\n",
          "halvdag.ini line 2: Format hh:mm:ss - no seconds: hh:mm used"},
         {"[Clock]\nFormat=h:mm 'o''clock\n",
-         "halvdag.ini line 2: Format h:mm 'o'.. - open quote: hh:mm used"},
+         "halvdag.ini line 2: Format - a quote not closed: hh:mm used"},
         {"[Clock]\nSwitchFormat=hh:mm and a half\n",
          "halvdag.ini line 2: SwitchFormat - too long: HH:mm used"},
         {"[AMPM]\nPMText=afternoon\n", "halvdag.ini line 2: PMText afternoon - too long: PM used"},
         {"[AMPM]\nAMText=\xE9t\xE9\n", "halvdag.ini line 2: AMText ?t? - not plain text: AM used"},
+        {"[AMPM]\nPMText=PM;afternoon\n",
+         "halvdag.ini line 2: PMText - no space before ;: PM used"},
         {"[Plugin]\nReloadKey=F99\n", "halvdag.ini line 2: ReloadKey F99 - not a key: F9 used"},
         {"[Clock]\nTime=Computer\n",
          "halvdag.ini line 2: Time Computer - not Game or PC: Game used"},
         {"[Plugin]\nSwitchKey=F9\n",
          "halvdag.ini line 2: SwitchKey F9 - same as ReloadKey: None used"},
         // Each line the plugin does not read.
-        {"[AMPM]\nSize=1\nSize=2\n", "halvdag.ini line 3: Size again: line 2 is read"},
+        {"[AMPM]\nSize=1\nSize=2\n",
+         "halvdag.ini line 3: Size again: the plugin reads only line 2"},
         {"[AMPM]\nSiez=1\n", "halvdag.ini line 2: [AMPM] has no Siez"},
         {"[Clock]\nSize=1\n", "halvdag.ini line 2: [Clock] has no Size"},
-        {"[AMPN]\nSize=1\n", "halvdag.ini line 2: Size: the plugin has no [AMPN]"},
+        {"[AMPN]\nSize=1\n", "halvdag.ini line 2: the plugin has no section [AMPN]"},
         {"[AMPM]\nSize=1\n[Clock]\n[ampm]\nFont=2\n",
-         "halvdag.ini line 4: [ampm] again: line 1 is read"},
-        {"Size=1\n[AMPM]\n", "halvdag.ini line 1: Size is before any section"},
+         "halvdag.ini line 4: [ampm] again: the plugin reads only line 1"},
+        {"Size=1\n[AMPM]\n", "halvdag.ini line 1: Size comes before the first section"},
         {"[AMPM] ; the labels [AM/PM]\nSize=1\nFont=2\n[Clock] ; plain\nMoveRight=2\n",
          "halvdag.ini line 1: [AMPM] is not read: a second ] after it"},
         {"[Extra] ; [AMPM]\nSize=1\n",
-         "halvdag.ini line 2: Size: the plugin has no [Extra] ; [AMPM]"},
+         "halvdag.ini line 2: the plugin has no section [Extra] ; [AMPM]"},
         {"[AMPM]\nSize 0.8\n", "halvdag.ini line 2: \"Size 0.8\" has no ="},
         {"[AMPM]\n=0.8\n", "halvdag.ini line 2: \"=0.8\" has no ="},
+        // A line opening with "#" is no note to the reader, but a name nobody reads: as the
+        // player meant it.
+        {"[AMPM]\n#Size=1\n# a note\nSize=big\n",
+         "halvdag.ini line 4: Size big - not a number: 0.5 used"},
         // The first in the file's order, and how many more, kept whole at the end.
         {"[AMPM]\nSize=big\n[Clock]\nMoveRight=2,5\nColour=red\n",
          "halvdag.ini line 2: Size big - not a number: 0.5 used (+2 more)"},
@@ -137,7 +144,7 @@ TEST(Notice, CountsLinesAsAnEditorShowsThem)
         {"[AMPM]\nSize=" + std::string(5000, ' ') + "big\n",
          "halvdag.ini line 2: Size - not a number: 0.5 used"},
         {"[" + std::string(200, 'A') + "]\nSize=1\n",
-         "line 2: Size: the plugin has no [AAAAAAAAAAAAAAAAAAAAAAAAAAA..."},
+         "line 2: the plugin has no section [AAAAAAAAAAAAAAAAAAAAAAAAA..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.substr(0, 40));
@@ -158,7 +165,7 @@ TEST(Notice, SaysWhatAByteOrderMarkHidesWhereItHidesIt)
 TEST(Notice, SaysWhenTheFileIsNotThere)
 {
     char text[kNoticeMaxLength + 1];
-    WriteNoticeText(false, FileProblems{}, text);
+    WriteNoticeText(false, FileProblems{}, Settings{}, text);
     EXPECT_STREQ(text, "halvdag.ini not found: defaults used");
 }
 

@@ -113,13 +113,13 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"AMPM", L"Size", L"-inf"}, "0.5 (default)\n", "not a usable number"},
         {{L"AMPM", L"Font", L"2.9"},
          "2.9             2\n",
-         "whole numbers only, so the fraction is dropped: write 2"},
+         "whole numbers, so the fraction is dropped: write 2"},
         {{L"AMPM", L"ActiveBrightness", L"300"},
          "255\n",
          "300 is too large: write a value from 0 to 255, such as 255"},
         {{L"Clock", L"MoveRight", L"12px"},
          "12px            12\n",
-         "the number ends before \"px\", which is ignored: write 12"},
+         "the number ends early, before \"px\", which is ignored: write 12"},
         {{L"Clock", L"MoveRight", L"-3 ; left a bit"}, "-3\n", nullptr},
         {{L"AMPM", L"Size", L"1.5 # big"},
          "[AMPM] Size                1.5 # big       1.5\n",
@@ -130,7 +130,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          nullptr},
         {{L"AMPM", L"Font", L"'2.9' ; bold"},
          "'2.9' ; bold    2\n",
-         "whole numbers only, so the fraction is dropped: write 2"},
+         "whole numbers, so the fraction is dropped: write 2"},
         {{L"AMPM", L"DuplicateSpacingX", L"0.65"}, "0.65 (default)\n", nullptr},
         {{L"AMPM", L"Sise", L"1"},
          "[AMPM] Size                not set         0.5 (default)\n",
@@ -212,14 +212,14 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"Clock", L"Format", L"hh:mm:ss 'o''clock'"},
          "hh:mm:ss 'o'... hh:mm (default)\n"
          "    at 00:05/09:05/12:30/23:59: 12:05, 09:05, 12:30, 11:59\n",
-         "longer than 15 characters, so hh:mm is used: write at most 15"},
+         "too long, more than 15 characters, so hh:mm is used: write at most 15"},
         {{L"Clock", L"Format", L"'hh:mm"},
          "'hh:mm          hh:mm (default)\n",
-         "a quote is never closed, so hh:mm is used: close it, or write \\' for a quote "
+         "a quote not closed, so hh:mm is used: close it, or write \\' for a quote "
          "itself"},
         {{L"Clock", L"Format", L"h\u00B7mm"},
          "hh:mm (default)\n",
-         "the game shows only the letters A to Z, digits, spaces and punctuation, so hh:mm is "
+         "not plain text: the game shows only the letters A to Z, digits, spaces and punctuation, so hh:mm is "
          "used: write it with those alone"},
         // Formats as other clocks write them: Windows' 24-hour hour, C's strftime codes.
         {{L"Clock", L"Format", L"HH:mm"},
@@ -232,10 +232,10 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          nullptr},
         {{L"Clock", L"Format", L"h:mm:ss"},
          "h:mm:ss         hh:mm (default)\n",
-         "the game's clock has no seconds, so hh:mm is used: remove :ss"},
+         "no seconds in the game's clock, so hh:mm is used: remove :ss"},
         {{L"Clock", L"Format", L"%I:%M:%S %p"},
          "hh:mm (default)\n",
-         "the game's clock has no seconds, so hh:mm is used: remove :%S"},
+         "no seconds in the game's clock, so hh:mm is used: remove :%S"},
         // Letters that show as written though another clock would read them.
         {{L"Clock", L"Format", L"hh:mm AM/PM"},
          "hh:mm AM/PM     hh:mm AM/PM\n"
@@ -265,7 +265,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // A label text saved as UTF-8 shows as the player wrote it.
         {{L"AMPM", L"AMText", L"f\u00C3\u00B6rm."},
          "[AMPM] AMText              f\u00F6rm.           AM (default)\n",
-         "the game shows only the letters A to Z, digits, spaces and punctuation, so AM is used: "
+         "not plain text: the game shows only the letters A to Z, digits, spaces and punctuation, so AM is used: "
          "write it with those alone"},
         {{L"Plugin", L"SwitchKey", L"Shift+F10"},
          "[Plugin] SwitchKey         Shift+F10       Shift+F10\n",
@@ -279,10 +279,10 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         {{L"Clock", L"Time", L"game"}, "game            Game (default)\n", nullptr},
         {{L"Clock", L"Time", L"Computer"},
          "[Clock] Time               Computer        Game (default)\n",
-         "neither Game nor PC, so Game is used: write PC for the time on your computer, or Game"},
+         "not Game or PC, so Game is used: write PC for the time on your computer, or Game"},
         {{L"Clock", L"SwitchTime", L"real"},
          "[Clock] SwitchTime         real            Game (default)\n",
-         "neither Game nor PC, so Game is used: write PC"},
+         "not Game or PC, so Game is used: write PC"},
         {{L"Clock", L"Tiem", L"PC"}, "not set", "line 2: [Clock] has no Tiem: did you mean Time?"},
         {{L"AMPM", L"Time", L"PC"},
          "not set",
@@ -290,14 +290,14 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          "    computer's"},
         {{L"AMPM", L"AMText", L"morning!"},
          "morning!        AM (default)\n",
-         "longer than 7 characters, so AM is used: write at most 7"},
+         "too long, more than 7 characters, so AM is used: write at most 7"},
         // A ";" with no space before it is part of the text: with one, a note.
         {{L"AMPM", L"PMText", L"PM;afternoon"},
          "PM;afternoon    PM (default)\n",
-         "a ; with no space before it is part of the value, so PM is used: write PM ;afternoon"},
+         "no space before ;: the ; and what follows are part of the value, so PM is used: write PM ;afternoon"},
         {{L"Clock", L"Format", L"h:mm;short"},
          "h:mm;short      hh:mm (default)\n",
-         "a ; with no space before it is part of the value, so hh:mm is used: write h:mm ;short"},
+         "no space before ;: the ; and what follows are part of the value, so hh:mm is used: write h:mm ;short"},
         {{L"AMPM", L"Format", L"h:mm"},
          "not set",
          "line 2: [AMPM] has no Format; [Clock] Format sets how the clock reads"},
@@ -307,7 +307,7 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // A control character the player cannot see shows in a value and in a name.
         {{L"AMPM", L"AMText", L"a\x01m"},
          "[AMPM] AMText              a^Am            AM (default)\n",
-         "the game shows only the letters A to Z, digits, spaces and punctuation, so AM is "
+         "not plain text: the game shows only the letters A to Z, digits, spaces and punctuation, so AM is "
          "used"},
         {{L"AMPM", L"Si\x01ze", L"1"},
          "not set",
@@ -391,10 +391,10 @@ TEST(SettingsReport, WhatOneKeyMeansForAnother)
          1},
         {{{L"Plugin", L"SwitchKey", L"F9"}},
          "[Plugin] SwitchKey         F9              None\n"
-         "    ! a press of it is also one of ReloadKey (F9), which wins: it only reloads.",
+         "    ! same as ReloadKey (F9), which wins: a press of it only reloads.",
          1},
         {{{L"Plugin", L"SwitchKey", L"Ctrl+F9"}},
-         "! a press of it is also one of ReloadKey (F9), which wins",
+         "! same as ReloadKey (F9), which wins",
          1},
         {{{L"Plugin", L"ReloadKey", L"Ctrl+F9"}, {L"Plugin", L"SwitchKey", L"Shift+F9"}},
          "[Plugin] SwitchKey         Shift+F9        Shift+F9\n",
