@@ -86,13 +86,14 @@ std::vector<RunningGame> RunningGamesAround(const std::wstring& found)
     return games;
 }
 
-// How much of the report is said: all of it, or, to fit a window, only what is needed and every
-// problem, and at last without the tool's own heading.
-enum class Length { kFull, kCompact, kShortest };
+// How much of the report is said: all of it; to fit a window, first without what the notice in
+// the game will say, then only what is needed and every problem, and at last without the tool's
+// own heading.
+enum class Length { kFull, kWithoutNotice, kCompact, kShortest };
 
 Answer Say(const Report& report, const std::string& toolVersion, Length length)
 {
-    const bool compact = length != Length::kFull;
+    const bool compact = length != Length::kFull && length != Length::kWithoutNotice;
     std::string out = length == Length::kShortest ? "" : "halvdag-check " + toolVersion + "\n\n";
     for (size_t i = 0; i < report.instances.size(); ++i) {
         ReportRunningGame(report.instances[i], report.judged[i], compact, out);
@@ -102,7 +103,8 @@ Answer Say(const Report& report, const std::string& toolVersion, Length length)
         ReportPlugin(report.plugin, report.files, out);
     const Listing listing =
         compact && report.listing == Listing::kChanged ? Listing::kProblems : report.listing;
-    const int settingsProblems = ReportSettings(report.settings, listing, out);
+    const int settingsProblems =
+        ReportSettings(report.settings, listing, length == Length::kFull, out);
     if (report.instances.empty())
         ReportPrograms(report.programs, compact, out);
     if (!report.others.empty())
@@ -235,7 +237,7 @@ Answer AnswerFor(const Request& request, const std::wstring& self, const std::st
     settings.gameFound = !report.subject.empty();
 
     Answer answer = Say(report, toolVersion, Length::kFull);
-    for (const Length shorter : {Length::kCompact, Length::kShortest}) {
+    for (const Length shorter : {Length::kWithoutNotice, Length::kCompact, Length::kShortest}) {
         if (Rows(answer.text) <= kScreenRows || report.listing == Listing::kAll)
             break;
         answer = Say(report, toolVersion, shorter);

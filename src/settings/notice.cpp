@@ -274,10 +274,11 @@ void ShowNoticeAfterRead(ReadCause cause, bool fileFound, const SettingsReading&
     notice.duration = cause == ReadCause::kFirst ? kAtStartMs : kAfterReadMs;
 }
 
-void NoticeForFile(const wchar_t* path, bool fileFound, char (&text)[kNoticeMaxLength + 1])
+bool NoticeForFile(const wchar_t* path, bool fileFound, char (&text)[kNoticeMaxLength + 1])
 {
     Settings read;
     SettingsReading reading;
     LoadSettings(path, read, reading);
     WriteNoticeText(fileFound, FindFileProblems(path, reading), read, text);
+    return read.notices != 0;
 }

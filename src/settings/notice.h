@@ -31,8 +31,8 @@ void WriteNoticeText(bool fileFound, const FileProblems& problems, const Setting
                      char (&text)[kNoticeMaxLength + 1]);
 
 // What a read of the file at `path` shows, as the plugin would read it: for halvdag-check, which
-// says it before the game does.
-void NoticeForFile(const wchar_t* path, bool fileFound, char (&text)[kNoticeMaxLength + 1]);
+// says it before the game does. False when the file turns notices off.
+bool NoticeForFile(const wchar_t* path, bool fileFound, char (&text)[kNoticeMaxLength + 1]);
 
 // After a read: the notice for it, from `now` on, replacing any still showing; none when the
 // file says Notices=0, and at the first read none for a file without a problem.

@@ -103,7 +103,7 @@ std::string Report(const std::string& file, bool underWine,
     fake::SetProfileText(kIni, file, underWine);
     std::string out;
     problems = ReportSettings({kIni.c_str(), Utf8(kIni), true, file, nearNames, underWine},
-                              Listing::kAll, out);
+                              Listing::kAll, true, out);
     for (const std::string& line : Lines(out)) {
         if (Columns(line) > kLineWidth)
             Fail("a line of " + std::to_string(Columns(line)) + " columns: " + line, out);

@@ -99,6 +99,23 @@ def test_the_plugin_on_from_plugins(runner, places, dll_path):
     assert status == 0
 
 
+def test_the_notice_the_game_shows_is_named(runner, places, dll_path):
+    # A file with a problem: at the game's start the plugin says so below the clock, for eight
+    # seconds, and the tool, run meanwhile, says what the game shows.
+    root = places
+    install(root, dll_path, "plugins", b"[AMPM]\r\nSize=big\r\n")
+    with game_running(runner, f"{root}/Game/game.exe",
+                      [load(root, "Game/plugins/halvdag.dll"), draw_command(14, 5)], [root],
+                      draws="draw") as game:
+        status, output = check_beside(runner, root, game)
+    notice = "halvdag.ini line 2: Size big - not a number: 0.5 used"
+    assert notice in printed(game)  # drawn by the game, below its clock
+    assert re.search(r"  The game shows, below the clock, for \d\.\d s more:\n    " +
+                     re.escape(notice) + "\n", output), output
+    assert f"  After a read: {notice}\n" in output
+    assert status == 1
+
+
 def test_a_24_hour_format_is_said_as_drawn(runner, places, dll_path):
     root = places
     install(root, dll_path, "plugins", b"[Clock]\r\nFormat=HH:mm\r\n")

@@ -336,7 +336,7 @@ NOT_A_HEADER = (Layout(clock_move_right=4.0, format="h:mm"),
 
 
 def another_section(name):
-    return AS_ANOTHER_SECTION, f"halvdag.ini line 4: Font: the plugin has no [{name}] (+1 more)"
+    return AS_ANOTHER_SECTION, f"halvdag.ini line 4: the plugin has no section [{name}] (+1 more)"
 
 
 @pytest.mark.parametrize("header, newline, layout, notice", [

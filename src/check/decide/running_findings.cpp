@@ -84,6 +84,17 @@ Moved MovedIn(const RunningProgram& program, const LoadedModule& copy)
     return moved;
 }
 
+// The notice the plugin's record says shows now, below a clock the game draws: how much longer,
+// by the same tick count the game keeps.
+uint32_t NoticeLeft(const RunningProgram& program, const LoadedModule& copy, ClockSeen clock)
+{
+    const PluginRecord& record = copy.second;
+    const int32_t left = static_cast<int32_t>(record.noticeUntilTick - program.lookedAt);
+    return clock == ClockSeen::kDrawing && record.notice[0] != '\0' && left > 0
+               ? static_cast<uint32_t>(left)
+               : 0;
+}
+
 ClockSeen ClockOf(const RunningProgram& program, const LoadedModule& copy)
 {
     const Moved moved = MovedIn(program, copy);
@@ -150,6 +161,7 @@ void JudgeLoaded(const RunningProgram& program, Judgement& j)
     j.state = RunningState::kOn;
     if (j.recorded && copy.second.start == kStartOn) {
         j.clock = ClockOf(program, copy);
+        j.noticeLeft = NoticeLeft(program, copy, j.clock);
         JudgeCallsElsewhere(program, copy, j);
         return;
     }

@@ -61,6 +61,9 @@ struct Judgement {
     bool recorded = false;    // that copy keeps a record, read whole
     std::wstring settings;    // the settings file that copy reads; empty when none is loaded
     ClockSeen clock = ClockSeen::kNoRecord;
+    // How long the notice of the plugin's last read shows on, in milliseconds from the look at
+    // the game; 0 for none, or for a game that is not drawing its clock.
+    uint32_t noticeLeft = 0;
     Calls calls;
     std::vector<CallNote> notes;  // calls other mods have that are no problem
     // Without the plugin: where the game's loader loaded other plugins from, or empty.

@@ -6,6 +6,7 @@
 #include "check/read/key_table.h"
 #include "check/read/unread_lines.h"
 #include "check/say/report_text.h"
+#include "settings/notice.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool LooksLikeSettings(const std::string& name)
 
 }  // namespace
 
-int ReportSettings(const SettingsFile& file, Listing listing, std::string& out)
+int ReportSettings(const SettingsFile& file, Listing listing, bool withNotice, std::string& out)
 {
     AppendWrapped(out, "Settings: ", "  ", file.shownPath);
     if (!file.exists) {
@@ -156,5 +157,13 @@ int ReportSettings(const SettingsFile& file, Listing listing, std::string& out)
         out += "  Every setting is read as written, and all are at their defaults.\n";
     else if (listing == Listing::kChanged)
         out += "  The settings not listed are at their defaults.\n";
+
+    // What the game says of this file after a read, in the plugin's own words; left out of a
+    // report that must fit a window.
+    char notice[kNoticeMaxLength + 1];
+    const bool notices = NoticeForFile(file.path, true, notice);
+    // One row, however long the notice: 63 characters at most after the 16 of the heading.
+    if (listing != Listing::kProblems && withNotice)
+        out += std::string("  After a read: ") + (notices ? notice : "nothing (Notices=0)") + "\n";
     return problems;
 }

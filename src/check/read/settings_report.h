@@ -25,7 +25,8 @@ struct SettingsFile {
 // defaults, as a player usually wants it; or all of them.
 enum class Listing { kProblems, kChanged, kAll };
 
-// Appends the report to `out`: the keys `listing` asks for, and every line the plugin does not
-// read. Returns how many problems it marks: something that will not work as it seems to,
-// counted once per key however many notes the key gets.
-int ReportSettings(const SettingsFile& file, Listing listing, std::string& out);
+// Appends the report to `out`: the keys `listing` asks for, every line the plugin does not read,
+// and unless the report must shrink (`listing` kProblems, or not `withNotice`) what the notice
+// in the game says after a read. Returns how many problems it marks: something that will not
+// work as it seems to, counted once per key however many notes the key gets.
+int ReportSettings(const SettingsFile& file, Listing listing, bool withNotice, std::string& out);

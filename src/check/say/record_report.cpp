@@ -83,6 +83,13 @@ std::string ClockLine(ClockSeen clock, const RunningProgram& program, const Load
            LabelsOf(record) + ": the game is paused or in a menu.";
 }
 
+std::string NoticeLines(const PluginRecord& record, uint32_t left)
+{
+    // The notice on a line of its own, as the game shows it: it always fits one.
+    return "  The game shows, below the clock, for " + Duration(left) + " more:\n    " +
+           Printable(record.notice, sizeof record.notice) + "\n";
+}
+
 // The last line's end for a copy that is on: what the clock is.
 std::string ClockVerdict(ClockSeen clock, const PluginRecord& record)
 {

@@ -23,6 +23,10 @@ std::string Ago(uint32_t milliseconds);
 std::string ClockLine(ClockSeen clock, const RunningProgram& program, const LoadedModule& copy,
                       bool compact);
 
+// The lines on the notice the game shows below its clock for `left` milliseconds more: "The game
+// shows, below the clock, for 3.2 s more:", then the notice itself.
+std::string NoticeLines(const PluginRecord& record, uint32_t left);
+
 // The end of the last line for a copy that is on: ": your clock is 12-hour".
 std::string ClockVerdict(ClockSeen clock, const PluginRecord& record);
 

@@ -121,6 +121,8 @@ void ReportRunningGame(const RunningGame& game, const Judgement& judgement, bool
     }
     if (judgement.clock != ClockSeen::kNoRecord)
         AppendWrapped(out, "  ", "  ", ClockLine(judgement.clock, program, copy, compact));
+    if (judgement.noticeLeft != 0 && !compact)
+        out += NoticeLines(copy.second, judgement.noticeLeft);
     for (const CallNote& note : judgement.notes)
         AppendWrapped(out, "  ", "  ", NoteText(note));
     if (judgement.state == RunningState::kStayedOff && judgement.recorded) {

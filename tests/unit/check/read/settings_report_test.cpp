@@ -61,7 +61,7 @@ std::string ReportOn(const std::string& file, int& problems, bool listAll = true
     std::string out;
     problems = ReportSettings(
         {kIni.c_str(), "C:\\Games\\Game\\scripts\\halvdag.ini", true, file, nearNames, underWine},
-        listAll ? Listing::kAll : Listing::kChanged, out);
+        listAll ? Listing::kAll : Listing::kChanged, true, out);
     ExpectFitsTheConsole(out);
     return out;
 }
@@ -219,7 +219,8 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
          "itself"},
         {{L"Clock", L"Format", L"h\u00B7mm"},
          "hh:mm (default)\n",
-         "not plain text: the game shows only the letters A to Z, digits, spaces and punctuation, so hh:mm is "
+         "not plain text: the game shows only the letters A to Z, digits, spaces and punctuation, "
+         "so hh:mm is "
          "used: write it with those alone"},
         // Formats as other clocks write them: Windows' 24-hour hour, C's strftime codes.
         {{L"Clock", L"Format", L"HH:mm"},
@@ -265,7 +266,8 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // A label text saved as UTF-8 shows as the player wrote it.
         {{L"AMPM", L"AMText", L"f\u00C3\u00B6rm."},
          "[AMPM] AMText              f\u00F6rm.           AM (default)\n",
-         "not plain text: the game shows only the letters A to Z, digits, spaces and punctuation, so AM is used: "
+         "not plain text: the game shows only the letters A to Z, digits, spaces and punctuation, "
+         "so AM is used: "
          "write it with those alone"},
         {{L"Plugin", L"SwitchKey", L"Shift+F10"},
          "[Plugin] SwitchKey         Shift+F10       Shift+F10\n",
@@ -294,10 +296,12 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // A ";" with no space before it is part of the text: with one, a note.
         {{L"AMPM", L"PMText", L"PM;afternoon"},
          "PM;afternoon    PM (default)\n",
-         "no space before ;: the ; and what follows are part of the value, so PM is used: write PM ;afternoon"},
+         "no space before ;: the ; and what follows are part of the value, so PM is used: write PM "
+         ";afternoon"},
         {{L"Clock", L"Format", L"h:mm;short"},
          "h:mm;short      hh:mm (default)\n",
-         "no space before ;: the ; and what follows are part of the value, so hh:mm is used: write h:mm ;short"},
+         "no space before ;: the ; and what follows are part of the value, so hh:mm is used: write "
+         "h:mm ;short"},
         {{L"AMPM", L"Format", L"h:mm"},
          "not set",
          "line 2: [AMPM] has no Format; [Clock] Format sets how the clock reads"},
@@ -307,7 +311,8 @@ TEST(SettingsReport, ExplainsEveryValueThatIsNotReadAsWritten)
         // A control character the player cannot see shows in a value and in a name.
         {{L"AMPM", L"AMText", L"a\x01m"},
          "[AMPM] AMText              a^Am            AM (default)\n",
-         "not plain text: the game shows only the letters A to Z, digits, spaces and punctuation, so AM is "
+         "not plain text: the game shows only the letters A to Z, digits, spaces and punctuation, "
+         "so AM is "
          "used"},
         {{L"AMPM", L"Si\x01ze", L"1"},
          "not set",
@@ -393,9 +398,7 @@ TEST(SettingsReport, WhatOneKeyMeansForAnother)
          "[Plugin] SwitchKey         F9              None\n"
          "    ! same as ReloadKey (F9), which wins: a press of it only reloads.",
          1},
-        {{{L"Plugin", L"SwitchKey", L"Ctrl+F9"}},
-         "! same as ReloadKey (F9), which wins",
-         1},
+        {{{L"Plugin", L"SwitchKey", L"Ctrl+F9"}}, "! same as ReloadKey (F9), which wins", 1},
         {{{L"Plugin", L"ReloadKey", L"Ctrl+F9"}, {L"Plugin", L"SwitchKey", L"Shift+F9"}},
          "[Plugin] SwitchKey         Shift+F9        Shift+F9\n",
          0},
@@ -428,7 +431,8 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "      such as 0.5\n"
               "  [AMPM] Outline             2               2\n"
               "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
-              "  The settings not listed are at their defaults.\n");
+              "  The settings not listed are at their defaults.\n"
+              "  After a read: halvdag.ini line 2: MoveRight 2,5 - write 2.5 (+2 more)\n");
     EXPECT_EQ(problems, 3);
 
     // Every key in the file's order, so that the list reads beside it: its sections as it
@@ -465,20 +469,52 @@ TEST(SettingsReport, ListsOnlyWhatIsChangedOrMisreadUnlessAskedForAll)
               "  [Plugin] ReloadKey         Ctrl+F9         Ctrl+F9\n"
               "  [Plugin] ReloadOnSave      not set         1 (default)\n"
               "  [Plugin] SwitchKey         not set         None (default)\n"
-              "  [Plugin] Notices           not set         1 (default)\n");
+              "  [Plugin] Notices           not set         1 (default)\n"
+              "  After a read: halvdag.ini line 2: MoveRight 2,5 - write 2.5 (+2 more)\n");
     EXPECT_EQ(problems, 3);
 
     EXPECT_EQ(SettingsReport({{L"AMPM", L"Size", L"0.5"}, {L"Plugin", L"ReloadKey", L"f9"}},
                              problems, false),
               "Settings: C:\\Games\\Game\\scripts\\halvdag.ini\n"
-              "  Every setting is read as written, and all are at their defaults.\n");
+              "  Every setting is read as written, and all are at their defaults.\n"
+              "  After a read: halvdag.ini read\n");
+}
+
+// What the game shows below its clock after a read of the file, said with the plugin's own
+// words before the game says it; left out where the report must shrink to fit a window.
+TEST(SettingsReport, SaysWhatTheGameShowsAfterARead)
+{
+    struct Case {
+        const char* file;
+        const char* says;
+    } const cases[] = {
+        {"[AMPM]\nSize=0.8\n", "  After a read: halvdag.ini read\n"},
+        {"[AMPM]\nSize=0.8\nSize=big\n[Clock]\nTime=pc\n",
+         "  After a read: halvdag.ini line 3: Size again: the plugin reads only line 2\n"},
+        {"[AMPM]\nSize=big\n[Plugin]\nNotices=0\n", "  After a read: nothing (Notices=0)\n"},
+    };
+    for (const Case& c : cases) {
+        int problems = 0;
+        const std::string report = ReportOn(c.file, problems, false);
+        EXPECT_EQ(report.substr(report.size() - std::min(report.size(), strlen(c.says))), c.says)
+            << report;
+        std::string compact;
+        fake::SetProfileText(kIni, c.file);
+        ReportSettings({kIni.c_str(), "halvdag.ini", true, c.file, {}, false}, Listing::kProblems,
+                       true, compact);
+        EXPECT_EQ(compact.find("After a read"), std::string::npos) << compact;
+        std::string shorter;
+        ReportSettings({kIni.c_str(), "halvdag.ini", true, c.file, {}, false}, Listing::kChanged,
+                       false, shorter);
+        EXPECT_EQ(shorter.find("After a read"), std::string::npos) << shorter;
+    }
 }
 
 TEST(SettingsReport, MissingFileAndNamesNearIt)
 {
     std::string report;
     EXPECT_EQ(ReportSettings({L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {}, false},
-                             Listing::kChanged, report),
+                             Listing::kChanged, true, report),
               0);
     EXPECT_EQ(report,
               "Settings: C:\\x\\halvdag.ini\n"
@@ -488,7 +524,7 @@ TEST(SettingsReport, MissingFileAndNamesNearIt)
     EXPECT_EQ(
         ReportSettings(
             {L"C:\\x\\halvdag.ini", "C:\\x\\halvdag.ini", false, "", {"halvdag.ini.txt"}, false},
-            Listing::kChanged, report),
+            Listing::kChanged, true, report),
         1);
     ExpectFitsTheConsole(report);
     EXPECT_NE(report.find("! There is \"halvdag.ini.txt\" here"), std::string::npos) << report;
@@ -514,7 +550,8 @@ TEST(SettingsReport, ALongPathIsBrokenAtTheConsolesWidth)
         "C:\\Program Files (x86)\\Steam\\steamapps\\common\\The Game Of The Year "
         "Edition\\plugins\\halvdag.ini";
     std::string report;
-    ReportSettings({L"C:\\x\\halvdag.ini", path, false, "", {}, false}, Listing::kChanged, report);
+    ReportSettings({L"C:\\x\\halvdag.ini", path, false, "", {}, false}, Listing::kChanged, true,
+                   report);
     EXPECT_EQ(report,
               "Settings: C:\\Program Files (x86)\\Steam\\steamapps\\common\\The Game Of The Year\n"
               "  Edition\\plugins\\halvdag.ini\n"
@@ -600,7 +637,8 @@ TEST(SettingsReport, EveryLineThePluginDoesNotReadIsOneProblemWithItsReason)
          "  ! line 1: \"[AMPM] ; the labels [AM/PM]\" is not read as [AMPM]: the plugin\n"
          "    takes all up to the last ] for the section's name, so the keys under it are\n"
          "    not read. Put the note on a line of its own.\n"
-         "  The settings not listed are at their defaults.\n"},
+         "  The settings not listed are at their defaults.\n"
+         "  After a read: halvdag.ini line 1: [AMPM] is not read: a second ] after it\n"},
         {"a comment marked with #", "# Size=2\n[AMPM]\n#Font=1\n", 0,
          "Every setting is read as written"},
         // The reader keeps 63 characters of a value: it matters only where the cut changes it.

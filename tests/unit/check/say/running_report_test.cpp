@@ -340,6 +340,32 @@ RunningProgram ModTakes(int row, bool passesOn)
 
 // A copy that keeps a record: what it says it did decides, and the calls only name who else
 // has one.
+// The notice only while the game draws it: not past its time, nor while the game is paused,
+// nor in a report that must fit a window.
+TEST(RunningGame, SaysTheNoticeOnlyWhileTheGameShowsIt)
+{
+    struct Case {
+        const char* what;
+        uint32_t until;  // the tool looked at 100000
+        uint32_t drew;   // frames while it watched
+        bool compact;
+        bool said;
+    } const cases[] = {
+        {"showing", 100100, 30, false, true},
+        {"past its time", 100000, 30, false, false},
+        {"paused", 103000, 0, false, false},
+        {"in a report that must fit", 103000, 30, true, false},
+    };
+    for (const Case& c : cases) {
+        PluginRecord record = Drew("02:05", 40, 0);
+        strcpy(record.notice, "halvdag.ini read");
+        record.noticeUntilTick = c.until;
+        const Said said = Report(Judged(Recorded(record, c.drew), kPlugins), c.compact);
+        EXPECT_EQ(said.part.find("The game shows") != std::string::npos, c.said) << c.what << "\n"
+                                                                                 << said.part;
+    }
+}
+
 TEST(RunningGame, SaysWhatThePluginSaysItDrew)
 {
     struct Case {
@@ -395,6 +421,19 @@ TEST(RunningGame, SaysWhatThePluginSaysItDrew)
         {"one label, in the morning",
          [] { return Recorded(Drew("9:05", 40, 0, false, kHours12, 1), 30); }, RunningState::kOn,
          false, "  The clock reads 9:05 now, with the AM label (drawn 0.2 s ago).\n",
+         "The running game, game.exe, has the plugin on: your clock is 12-hour."},
+        // The notice of the plugin's last read, below a clock the game draws.
+        {"a notice showing",
+         [] {
+             PluginRecord record = Drew("02:05", 40, 0);
+             strcpy(record.notice, "halvdag.ini line 2: Size big - not a number: 0.5 used");
+             record.noticeUntilTick = 103200;  // the tool looked at 100000
+             return Recorded(record, 30);
+         },
+         RunningState::kOn, false,
+         "  The clock reads 02:05 now, with the AM and PM labels (drawn 0.2 s ago).\n"
+         "  The game shows, below the clock, for 3.2 s more:\n"
+         "    halvdag.ini line 2: Size big - not a number: 0.5 used\n",
          "The running game, game.exe, has the plugin on: your clock is 12-hour."},
         {"paused", [] { return Recorded(Drew("02:05", 40, 0), 0, 35000); }, RunningState::kOn,
          false,
