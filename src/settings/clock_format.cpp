@@ -91,29 +91,11 @@ struct DigitPairs {
 };
 constexpr DigitPairs kDigitPairs;
 
-// Appends a number outside 0 to 99 as "%d" prints it.
-char* AppendLongNumber(char* out, int32_t value)
-{
-    // The magnitude in unsigned arithmetic, so that the most negative value has one too.
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : value;
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        *out++ = '-';
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
-}
-
 // Appends `value` as "%d" prints it, or as "%02d" with `twoDigits`.
 char* AppendNumber(char* out, int32_t value, bool twoDigits)
 {
     if (value < 0 || value > 99)
-        return AppendLongNumber(out, value);
+        return AppendDecimal(out, value);
     const char* pair = kDigitPairs.digits + 2 * value;
     if (twoDigits || value > 9)
         *out++ = pair[0];
@@ -283,4 +265,21 @@ int32_t WriteClockText(const ClockFormat& format, int32_t hours, int32_t minutes
     char* const end = WriteSteps(format, values, half, buffer);
     *end = '\0';
     return static_cast<int32_t>(end - buffer);
+}
+
+char* AppendDecimal(char* out, int32_t value)
+{
+    // The magnitude in unsigned arithmetic, so that the most negative value has one too.
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : value;
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *out++ = '-';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
 }

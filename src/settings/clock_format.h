@@ -143,6 +143,10 @@ size_t FormatValueLength(const wchar_t* text);
 // A label's text: 1 to 7 printable ASCII characters; otherwise `label` is left as it was.
 TextProblem ReadLabelText(const wchar_t* text, LabelText& label);
 
+// Writes `value` as "%d" prints it, at most kLongestNumber characters, and returns where it
+// ends. No terminator.
+char* AppendDecimal(char* out, int32_t value);
+
 // Writes the clock text for the game's `hours` (0 to 23; the 12-hour codes show 12 for 0 and
 // 12) into the game's 32-byte buffer, cut to fit and always terminated, and returns the number
 // of characters written. Values outside their range are printed as given, the two-digit forms

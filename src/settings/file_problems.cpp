@@ -6,15 +6,12 @@
 
 namespace {
 
-// The plugin's sections, in the order the shipped file has them.
-constexpr const wchar_t* kSectionNames[] = {L"Clock", L"AMPM", L"Plugin"};
-constexpr int kSectionCount = sizeof kSectionNames / sizeof kSectionNames[0];
 constexpr int kUnknownSection = kSectionCount;
 
 int SectionOf(const SettingsLine& line)
 {
     int section = 0;
-    while (section < kSectionCount && !LineNameIs(line, kSectionNames[section]))
+    while (section < kSectionCount && !LineNameIs(line, kSections[section]))
         ++section;
     return section;
 }
@@ -23,7 +20,7 @@ int SectionOf(const SettingsLine& line)
 // none.
 int RowOf(int section, const SettingsLine& key)
 {
-    const wchar_t* name = kSectionNames[section];
+    const wchar_t* name = kSections[section];
     for (int row = 0; row < kTextSettingCount; ++row) {
         if (IsWord(name, wcslen(name), kTextSettingRows[row].section) &&
             LineNameIs(key, kTextSettingRows[row].key))

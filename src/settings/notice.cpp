@@ -60,19 +60,16 @@ public:
         }
     }
     void AddShown(const wchar_t* text) { AddShown(text, static_cast<size_t>(-1)); }
+    // A line number or a count.
     void AddNumber(uint32_t n)
     {
-        char digits[10];
-        size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        while (count > 0)
-            Add(digits[--count]);
+        char digits[kLongestNumber];
+        const char* end = AppendDecimal(digits, static_cast<int32_t>(n));
+        for (const char* at = digits; at < end; ++at)
+            Add(*at);
     }
     // A value of the plugin's own tables, which have at most two decimals: 0.65, 255, -1.5.
-    void AddNumber(float value)
+    void AddValue(float value)
     {
         if (value < 0) {
             Add('-');
@@ -146,10 +143,10 @@ void AddValueProblem(Line& out, const FileProblem& found, const Settings& used, 
             return;
         case ReadProblem::kBelowRange:
             out.Add("raised to ");
-            return out.AddNumber(numberRow->low);
+            return out.AddValue(numberRow->low);
         case ReadProblem::kAboveRange:
             out.Add("lowered to ");
-            return out.AddNumber(numberRow->high);
+            return out.AddValue(numberRow->high);
         default:
             break;
     }
@@ -166,9 +163,9 @@ void AddValueProblem(Line& out, const FileProblem& found, const Settings& used, 
         double number = 0;
         out.AddShown(shown, static_cast<size_t>(ParseNumber(ascii, number) - ascii));
     } else if (numberRow->real) {
-        out.AddNumber(used.*numberRow->real);
+        out.AddValue(used.*numberRow->real);
     } else {
-        out.AddNumber(static_cast<float>(used.*numberRow->whole));
+        out.AddValue(static_cast<float>(used.*numberRow->whole));
     }
     out.Add(" used");
 }
@@ -234,7 +231,7 @@ void WriteNoticeText(bool fileFound, const FileProblems& problems, const Setting
         return out.Add("halvdag.ini read");
 
     // The count of the others, kept whole at the end however long the rest is.
-    char more[24];
+    char more[kNoticeMaxLength + 1];
     Line others(more);
     if (problems.count > 1) {
         others.Add(" (+");

@@ -40,6 +40,10 @@ struct Settings {
 
 extern Settings settings;
 
+// The file's sections, in the order of the shipped file.
+constexpr const wchar_t* kSections[] = {L"Clock", L"AMPM", L"Plugin"};
+constexpr int kSectionCount = sizeof kSections / sizeof kSections[0];
+
 // One key of the file and the field it fills: a float, or a whole number that drops its
 // fraction after clamping.
 struct SettingRow {

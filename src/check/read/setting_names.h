@@ -6,8 +6,7 @@
 
 #include <string>
 
-// The plugin's sections, in the order of the shipped file.
-constexpr wchar_t kSections[][7] = {L"Clock", L"AMPM", L"Plugin"};
+#include "settings/settings.h"  // kSections
 
 // Whether the plugin reads that key, as a number or as text. Case is ignored, as the profile
 // reader ignores it.

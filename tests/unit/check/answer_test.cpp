@@ -23,24 +23,6 @@ const std::wstring kTool = L"C:\\Users\\Player\\Desktop\\halvdag-check.exe";
 const std::wstring kFolder = L"C:\\Games\\Game";
 constexpr uintptr_t kPlugin = 0x10000000, kOther = 0x20000000;
 
-// The answer's text with its lines joined and its spaces single, as it reads however it wrapped.
-std::string Flat(const std::string& text)
-{
-    std::string flat;
-    bool space = false;
-    for (const char c : text) {
-        if (c == ' ' || c == '\n') {
-            space = !flat.empty();
-            continue;
-        }
-        if (space)
-            flat += ' ';
-        flat += c;
-        space = false;
-    }
-    return flat;
-}
-
 std::string LastLine(const std::string& text)
 {
     const std::string flat = Flat(text.substr(text.rfind("\n\n")));

@@ -71,24 +71,6 @@ std::wstring Wide(const std::string& text)
     return std::wstring(text.begin(), text.end());
 }
 
-// The text with its lines joined and its spaces single, as it reads however it wrapped.
-std::string Flat(const std::string& text)
-{
-    std::string flat;
-    bool space = false;
-    for (const char c : text) {
-        if (c == ' ' || c == '\n') {
-            space = !flat.empty();
-            continue;
-        }
-        if (space)
-            flat += ' ';
-        flat += c;
-        space = false;
-    }
-    return flat;
-}
-
 std::string SettingsReport(const std::vector<Setting>& settings, int& problems, bool listAll = true)
 {
     return ReportOn(FileOf(settings), problems, listAll);
