@@ -55,7 +55,7 @@ public:
     bool BehindUtf8Mark() const { return behindMark_; }
 
 private:
-    enum class Encoding : uint8_t { kBytes, kUtf16Little, kUtf16Big };
+    enum class Encoding : uint8_t { kBytes, kUtf16Little };
     int32_t NextUnit();  // the next character, or -1 at the end
     bool Fill();
 

@@ -25,12 +25,6 @@ enum class Dropped : uint8_t {
     kText,  // a text file without a section of halvdag's settings
 };
 
-// Whether the kind is one to drop something else instead of.
-inline bool IsAnswerless(Dropped kind)
-{
-    return kind >= Dropped::kReadMe;
-}
-
 // What the file at `path` is; `self` is this tool's own program.
 Dropped KindOfDropped(const std::wstring& path, const std::wstring& self);
 
